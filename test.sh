@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds ZulMaths and runs its test suite.
+#   ./test.sh              Release build, all tests
+#   ./test.sh --sanitize   the same under AddressSanitizer + UndefinedBehaviorSanitizer
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=release
+case "${1:-}" in
+  "") ;;
+  --sanitize) mode=sanitize ;;
+  *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;;
+esac
+
+./scripts/bootstrap.sh
+
+jobs=$(nproc)
+if [[ $mode == sanitize ]]; then
+  build=build/sanitize
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUL_SANITIZE=ON \
+        -DZUL_BUILD_BENCH=OFF >/dev/null
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+else
+  build=build/release
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$build" -j "$jobs"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs"
