@@ -1,0 +1,210 @@
+#include "calc/MemoryNote.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace zul {
+
+namespace {
+
+constexpr char16_t kParagraphEnd = u'\n';
+constexpr char16_t kObjectChar = 0xFFFC;
+
+auto FormatKey(const TCharFormat& f) {
+    return std::make_tuple(f.Name, f.Size, f.Color, f.Style, f.Charset, int(f.Underline));
+}
+
+} // namespace
+
+TMemoryNote::TMemoryNote() {
+    FormatIndex(DefaultFormat());
+}
+
+TMemoryNote::TMemoryNote(std::u16string_view text) : TMemoryNote() {
+    SetPlainText(text);
+}
+
+std::uint16_t TMemoryNote::FormatIndex(const TCharFormat& f) {
+    const auto key = FormatKey(f);
+    if (auto it = FFormatIndex.find(key); it != FFormatIndex.end())
+        return it->second;
+    if (FFormats.size() >= 0xFFFF)
+        throw std::length_error("too many character formats in one note");
+    FFormats.push_back(f);
+    const auto index = std::uint16_t(FFormats.size() - 1);
+    FFormatIndex.emplace(key, index);
+    return index;
+}
+
+void TMemoryNote::SetPlainText(std::u16string_view text) {
+    FCells.clear();
+    FGapStart = FGapEnd = 0;
+    FPictures.clear();
+    FSelStart = FSelLength = 0;
+    InsertText(0, text, DefaultFormat());
+}
+
+const TMemoryNote::TCell& TMemoryNote::CellAt(int pos) const {
+    const std::size_t p = std::size_t(pos);
+    return p < FGapStart ? FCells[p] : FCells[p + (FGapEnd - FGapStart)];
+}
+
+TMemoryNote::TCell& TMemoryNote::CellAt(int pos) {
+    const std::size_t p = std::size_t(pos);
+    return p < FGapStart ? FCells[p] : FCells[p + (FGapEnd - FGapStart)];
+}
+
+void TMemoryNote::MoveGap(int pos) {
+    const std::size_t p = std::size_t(pos);
+    if (p < FGapStart) {
+        const std::size_t n = FGapStart - p;
+        std::move_backward(FCells.begin() + std::ptrdiff_t(p),
+                           FCells.begin() + std::ptrdiff_t(FGapStart),
+                           FCells.begin() + std::ptrdiff_t(FGapEnd));
+        FGapStart -= n;
+        FGapEnd -= n;
+    } else if (p > FGapStart) {
+        const std::size_t n = p - FGapStart;
+        std::move(FCells.begin() + std::ptrdiff_t(FGapEnd),
+                  FCells.begin() + std::ptrdiff_t(FGapEnd + n),
+                  FCells.begin() + std::ptrdiff_t(FGapStart));
+        FGapStart += n;
+        FGapEnd += n;
+    }
+}
+
+void TMemoryNote::OpenGap(std::size_t count) {
+    if (FGapEnd - FGapStart >= count)
+        return;
+    const std::size_t tail = FCells.size() - FGapEnd;
+    const std::size_t grow = std::max(count, FCells.size() / 2 + 64);
+    FCells.resize(FCells.size() + grow);
+    std::move_backward(FCells.begin() + std::ptrdiff_t(FGapEnd),
+                       FCells.begin() + std::ptrdiff_t(FGapEnd + tail), FCells.end());
+    FGapEnd += grow;
+}
+
+std::u16string TMemoryNote::Text() const {
+    std::u16string out;
+    const int n = Length();
+    out.reserve(std::size_t(n) + std::size_t(n) / 16);
+    for (int k = 0; k < n; ++k) {
+        const char16_t c = CellAt(k).ch;
+        if (c == kParagraphEnd)
+            out += u"\r\n";
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+std::u16string TMemoryNote::PlainText() const {
+    std::u16string out;
+    const int n = Length();
+    out.reserve(std::size_t(n));
+    for (int k = 0; k < n; ++k)
+        out.push_back(CellAt(k).ch);
+    return out;
+}
+
+void TMemoryNote::SetSelection(int start, int length) {
+    const int n = Length();
+    FSelStart = std::clamp(start, 0, n);
+    FSelLength = std::clamp(length, 0, n - FSelStart);
+}
+
+TCharFormat TMemoryNote::CharFormatAt(int pos) const {
+    if (pos < 0 || pos >= Length())
+        throw std::out_of_range("TMemoryNote::CharFormatAt");
+    return FFormats[CellAt(pos).format];
+}
+
+std::vector<TFormatRun> TMemoryNote::FormatRuns() const {
+    std::vector<TFormatRun> runs;
+    const int n = Length();
+    int start = 0;
+    while (start < n) {
+        const std::uint16_t f = CellAt(start).format;
+        int end = start + 1;
+        while (end < n && CellAt(end).format == f)
+            ++end;
+        runs.push_back({start, end - start, FFormats[f]});
+        start = end;
+    }
+    return runs;
+}
+
+int TMemoryNote::InsertText(int pos, std::u16string_view text, const TCharFormat& format) {
+    if (pos < 0 || pos > Length())
+        throw std::out_of_range("TMemoryNote::InsertText");
+    if (text.empty())
+        return 0;
+    const std::uint16_t f = FormatIndex(format);
+    MoveGap(pos);
+    OpenGap(text.size());
+    int inserted = 0;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        char16_t c = text[k];
+        if (c == u'\r') {
+            if (k + 1 < text.size() && text[k + 1] == u'\n')
+                continue; // the LF of the pair makes the paragraph end
+            c = kParagraphEnd;
+        }
+        FCells[FGapStart++] = TCell{c, f, -1};
+        ++inserted;
+    }
+    return inserted;
+}
+
+void TMemoryNote::DeleteRange(int pos, int count) {
+    const int n = Length();
+    if (pos < 0 || count < 0 || pos + count > n)
+        throw std::out_of_range("TMemoryNote::DeleteRange");
+    MoveGap(pos);
+    FGapEnd += std::size_t(count);
+}
+
+void TMemoryNote::SetUnderline(int pos, int count, TUnderlineKind kind) {
+    if (pos < 0 || count < 0 || pos + count > Length())
+        throw std::out_of_range("TMemoryNote::SetUnderline");
+    for (int k = pos; k < pos + count; ++k) {
+        TCell& c = CellAt(k);
+        TCharFormat f = FFormats[c.format];
+        f.Underline = kind;
+        c.format = FormatIndex(f);
+    }
+}
+
+void TMemoryNote::InsertPicture(int pos, const TNotePicture& picture) {
+    if (pos < 0 || pos > Length())
+        throw std::out_of_range("TMemoryNote::InsertPicture");
+    FPictures.push_back(picture);
+    const std::uint16_t f = FormatIndex(DefaultFormat());
+    MoveGap(pos);
+    OpenGap(1);
+    FCells[FGapStart++] = TCell{kObjectChar, f, std::int32_t(FPictures.size() - 1)};
+}
+
+bool TMemoryNote::IsObjectAt(int pos) const {
+    return pos >= 0 && pos < Length() && CellAt(pos).picture >= 0;
+}
+
+const TNotePicture* TMemoryNote::PictureAt(int pos) const {
+    if (!IsObjectAt(pos))
+        return nullptr;
+    return &FPictures[std::size_t(CellAt(pos).picture)];
+}
+
+void TMemoryNote::EndUpdate() {
+    if (FUpdateDepth == 0)
+        return;
+    if (--FUpdateDepth == 0)
+        ++FRepaints;
+}
+
+void TMemoryNote::SetSize(int width, int height) {
+    FWidth = width;
+    FHeight = height;
+}
+
+} // namespace zul
