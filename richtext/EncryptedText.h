@@ -13,9 +13,10 @@
 // reader and is no strong protection: no integrity check, and a wrong password gives
 // meaningless text instead of an error.
 //
-// Text travels as UTF-8 in and out. Line ends pass through as they are; an editor whose
-// paragraph separator is not a code-page character (Qt's U+2029) maps it to "\r", the
-// paragraph end of notes encrypted so far, before and after.
+// Text travels as UTF-8 in and out. Line ends pass through as they are. An editor whose
+// paragraph separator is no code-page character (Qt's U+2029) turns it into CR LF before
+// Crypt, and turns CR LF, CR and LF back into paragraphs after Decrypt: texts encrypted
+// by earlier versions may carry any of them.
 //
 // Reading an encrypted text (Decrypt) is lenient in what notes may hold: spaces after a
 // "#", tokens in hexadecimal ("$1F", "0x1f") or with a sign, a count of 0 (the next value
