@@ -189,6 +189,17 @@ bool TMemoryNote::IsObjectAt(int pos) const {
     return pos >= 0 && pos < Length() && CellAt(pos).picture >= 0;
 }
 
+bool TMemoryNote::IsCalculatedPictureAt(int pos) const {
+    const TNotePicture* p = PictureAt(pos);
+    return p != nullptr && p->Calculated;
+}
+
+char16_t TMemoryNote::CharAt(int pos) const {
+    if (pos < 0 || pos >= Length())
+        throw std::out_of_range("TMemoryNote::CharAt");
+    return CellAt(pos).ch;
+}
+
 const TNotePicture* TMemoryNote::PictureAt(int pos) const {
     if (!IsObjectAt(pos))
         return nullptr;
