@@ -3,6 +3,8 @@
 #include "calc/PlotDescription.h"
 
 #include <QChart>
+#include <QCoreApplication>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -146,6 +148,13 @@ QImage PlotRenderer::Render(const TPlotDescription& d) {
     axisY->applyNiceNumbers();
     chart->legend()->setVisible(d.Legend);
     chart->legend()->setAlignment(Qt::AlignRight);
+    // Qt Charts lays its items out on posted events; a chart that is never shown must be
+    // given them now, or it is drawn without axes and with the legend where it started.
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(chart, 0);
+        chart->layout()->activate();
+    }
 
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);

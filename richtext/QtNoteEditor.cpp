@@ -93,8 +93,8 @@ TCharFormat QtNoteEditor::FromQt(const QTextCharFormat& q, const QFont& document
     f.Color = fg.style() != Qt::NoBrush ? FromQColor(fg.color()) : 0x000000;
 
     std::uint8_t style = 0;
-    const int weight = q.hasProperty(QTextFormat::FontWeight) ? q.fontWeight()
-                                                              : documentFont.weight();
+    const int weight =
+        q.hasProperty(QTextFormat::FontWeight) ? q.fontWeight() : documentFont.weight();
     if (weight >= QFont::DemiBold)
         style |= fsBold;
     if (q.fontItalic())
@@ -221,7 +221,8 @@ std::vector<TFormatRun> QtNoteEditor::FormatRuns() const {
     for (QTextBlock block = FDoc.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
-            add(frag.position(), frag.length(), formatOf(frag.charFormatIndex(), frag.charFormat()));
+            add(frag.position(), frag.length(),
+                formatOf(frag.charFormatIndex(), frag.charFormat()));
         }
         const QTextBlock next = block.next();
         if (next.isValid())
@@ -310,7 +311,8 @@ void QtNoteEditor::SetUnderline(int pos, int count, TUnderlineKind kind) {
 
 QImage QtNoteEditor::PictureImage(const TNotePicture& picture) {
     if (picture.Kind == TPlotDescription::kPictureKind && picture.Data)
-        return PlotRenderer::Render(*std::static_pointer_cast<const TPlotDescription>(picture.Data));
+        return PlotRenderer::Render(
+            *std::static_pointer_cast<const TPlotDescription>(picture.Data));
     throw std::invalid_argument("a picture of kind '" + picture.Kind + "' cannot be shown");
 }
 
