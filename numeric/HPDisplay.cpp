@@ -88,6 +88,12 @@ std::string THPCalc::ComplexDisplayText(const Variant& s) const {
 }
 
 void THPCalc::AppendScalarText(std::string& out, const Variant& s) const {
+    if (s.IsString()) {
+        // Not a value of the engine; a caller that pushed text gets it back rather than a
+        // failed conversion.
+        out += s.StringValue();
+        return;
+    }
     const double re = s.ToReal();
     const bool real = IsZeroPart(s.ToImaginary());
     switch (Mode) {

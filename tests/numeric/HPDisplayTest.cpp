@@ -268,5 +268,11 @@ TEST(HPDisplay, PlainRealLooksLikeAComplexWithZeroImaginaryPart) {
     EXPECT_EQ(calc.Display(), "1.000000000");
 }
 
+TEST(HPDisplay, TextOnTheStackIsShownAsItIs) {
+    THPCalc calc('.');
+    calc.Push(Variant("not a number"));
+    EXPECT_EQ(calc.Display(), "not a number");
+}
+
 } // namespace
 } // namespace zul
