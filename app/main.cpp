@@ -1,3 +1,4 @@
+#include "app/CalcCommand.h"
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/CryptCommand.h"
@@ -12,6 +13,10 @@ using zul::app::Command;
 
 // Every sub-command of the binary, in the order the usage text lists them.
 constexpr std::array kCommands{
+    Command{"calc", "calc [--in-place | -o FILE] FILE...   calculate notes ('-' = stdin)",
+            zul::app::RunCalc},
+    Command{"clear", "clear [--in-place | -o FILE] FILE...  remove results and errors",
+            zul::app::RunClear},
     Command{"encrypt", "encrypt [FILE]     encrypt a text under the master password",
             zul::app::RunEncryptCommand},
     Command{"decrypt", "decrypt [FILE]     decrypt a ZulCrypt text", zul::app::RunDecryptCommand},

@@ -1,0 +1,125 @@
+#include "app/NoteFile.h"
+
+#include "calc/Utf16.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zul::app {
+
+namespace {
+
+bool EndsWithNoCase(const std::string& s, std::string_view tail) {
+    if (s.size() < tail.size())
+        return false;
+    for (std::size_t k = 0; k < tail.size(); ++k) {
+        const char a = s[s.size() - tail.size() + k];
+        if (std::tolower(static_cast<unsigned char>(a)) != tail[k])
+            return false;
+    }
+    return true;
+}
+
+std::string StripBom(std::string text) {
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    return text;
+}
+
+} // namespace
+
+TNoteFormat NoteFormatOf(const std::string& path) {
+    return EndsWithNoCase(path, ".rtf") ? TNoteFormat::Rtf : TNoteFormat::PlainText;
+}
+
+bool ReadNote(const std::string& path, TMemoryNote& note, std::string& error) {
+    if (NoteFormatOf(path) == TNoteFormat::Rtf) {
+        error = path + ": RTF notes need the rich-text reader, which this build lacks";
+        return false;
+    }
+    std::string text;
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        if (std::cin.bad()) {
+            error = "standard input: read error";
+            return false;
+        }
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            error = path + ": " + std::strerror(errno);
+            return false;
+        }
+        std::ostringstream all;
+        all << in.rdbuf();
+        if (in.bad()) {
+            error = path + ": read error";
+            return false;
+        }
+        text = all.str();
+    }
+    note.SetPlainText(Utf8ToUtf16(StripBom(std::move(text))));
+    return true;
+}
+
+std::string NoteFileText(const TMemoryNote& note, TNoteFormat /*format*/) {
+    return Utf16ToUtf8(note.PlainText());
+}
+
+bool WriteNoteText(const std::string& path, const std::string& text, std::string& error) {
+    if (path == "-") {
+        std::cout << text;
+        std::cout.flush();
+        if (!std::cout) {
+            error = "standard output: write error";
+            return false;
+        }
+        return true;
+    }
+    // Keep the permissions of a note that exists; a new one is readable by its owner only.
+    mode_t mode = 0600;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        mode = st.st_mode & 07777;
+    std::string tmp = path + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) {
+        error = path + ": cannot create a temporary file: " + std::strerror(errno);
+        return false;
+    }
+    ::fchmod(fd, mode);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = path + ": " + std::strerror(errno);
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        error = path + ": " + std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = path + ": " + std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace zul::app

@@ -1,0 +1,26 @@
+#pragma once
+// Reading and writing notes for the command line. The format of a note file is decided
+// here and nowhere else: plain UTF-8 text today, RTF once the rich-text layer reads it.
+
+#include "calc/MemoryNote.h"
+
+#include <string>
+
+namespace zul::app {
+
+enum class TNoteFormat { PlainText, Rtf };
+
+// By the file name: ".rtf" (any case) is RTF, everything else plain text; "-" is stdin.
+TNoteFormat NoteFormatOf(const std::string& path);
+
+// Reads the note into note; on failure returns false with a message in error.
+bool ReadNote(const std::string& path, TMemoryNote& note, std::string& error);
+
+// The note's text as its file holds it (LF line ends).
+std::string NoteFileText(const TMemoryNote& note, TNoteFormat format);
+
+// Writes text atomically (temporary file in the same folder, then rename); "-" writes to
+// stdout. On failure the old file is untouched and error says why.
+bool WriteNoteText(const std::string& path, const std::string& text, std::string& error);
+
+} // namespace zul::app
