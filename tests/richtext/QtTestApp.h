@@ -1,6 +1,7 @@
 #pragma once
 // One QApplication for a test program (Qt Charts needs the widgets application); the tests
-// run with the offscreen platform.
+// run with the offscreen platform. It is never destroyed: at exit Qt's own globals may
+// already be gone, and destroying the application after them crashes.
 
 #include <QApplication>
 
@@ -10,8 +11,8 @@ inline QApplication& TestApp() {
     static int argc = 1;
     static char name[] = "zul-test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 } // namespace zul::test
