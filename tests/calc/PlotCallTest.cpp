@@ -97,6 +97,10 @@ const PlotCase kPlots[] = {
      true, "0,0;0.5,1;1,2;1.5,3;2,4;"},
 };
 
+void PrintTo(const PlotCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PlotTest : public testing::TestWithParam<PlotCase> {};
 
 TEST_P(PlotTest, DrawsWhatTheArgumentsSay) {
@@ -150,6 +154,10 @@ const NoPlotCase kNoPlots[] = {
     {"bracket around one name", "plot([v])"},
     {"number argument", "plot(3)"},
 };
+
+void PrintTo(const NoPlotCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NoPlotTest : public testing::TestWithParam<NoPlotCase> {};
 

@@ -81,6 +81,10 @@ const EditCase kEdits[] = {
      u"abc"},
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EditTest : public testing::TestWithParam<EditCase> {};
 
 TEST_P(EditTest, QtEditorMatchesMemoryNote) {
