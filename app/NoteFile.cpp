@@ -41,10 +41,6 @@ TNoteFormat NoteFormatOf(const std::string& path) {
 }
 
 bool ReadNote(const std::string& path, TMemoryNote& note, std::string& error) {
-    if (NoteFormatOf(path) == TNoteFormat::Rtf) {
-        error = path + ": RTF notes need the rich-text reader, which this build lacks";
-        return false;
-    }
     std::string text;
     if (path == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -70,8 +66,19 @@ bool ReadNote(const std::string& path, TMemoryNote& note, std::string& error) {
     return true;
 }
 
-std::string NoteFileText(const TMemoryNote& note, TNoteFormat /*format*/) {
-    return Utf16ToUtf8(note.PlainText());
+std::string NoteFileText(const TNoteEditor& note) {
+    std::u16string text;
+    const int n = note.Length();
+    text.reserve(std::size_t(n));
+    for (int pos = 0; pos < n; ++pos) {
+        if (note.IsCalculatedPictureAt(pos)) {
+            if (pos + 1 < n && note.CharAt(pos + 1) == u'\n')
+                ++pos;
+            continue;
+        }
+        text.push_back(note.CharAt(pos));
+    }
+    return Utf16ToUtf8(text);
 }
 
 bool WriteNoteText(const std::string& path, const std::string& text, std::string& error) {

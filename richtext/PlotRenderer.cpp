@@ -96,6 +96,9 @@ QImage PlotRenderer::Render(const TPlotDescription& d) {
     auto* axisY = new QValueAxis;
     axisX->setTitleText(ToQString(d.BottomAxisTitle));
     axisY->setTitleText(ToQString(d.LeftAxisTitle));
+    // An empty title would still take its line of space.
+    axisX->setTitleVisible(!d.BottomAxisTitle.empty());
+    axisY->setTitleVisible(!d.LeftAxisTitle.empty());
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
 
