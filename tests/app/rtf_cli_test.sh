@@ -79,13 +79,13 @@ file_errors)
   ;;
 plain_plot_is_stable)
   # A plain-text note cannot hold the picture: it is left out, and the file stays put.
-  printf 'v := (1, 2, 3)\nplot(v)\nv =\n' >"$work/plot.txt"
+  printf 'v := (1, 2, 3)\nplot(v)\nthe end\n' >"$work/plot.txt"
   run 0 calc --in-place "$work/plot.txt"
   cp "$work/plot.txt" "$work/first.txt"
   run 0 calc --in-place "$work/plot.txt"
   cmp -s "$work/first.txt" "$work/plot.txt" || fail "grew: $(cat "$work/plot.txt")"
   grep -q $'\xef\xbf\xbc' "$work/plot.txt" && fail "object character in the text"
-  has $'plot(v)\nv =' "$work/plot.txt"
+  has $'plot(v)\nthe end' "$work/plot.txt"
   ;;
 *)
   fail "unknown case $case_name"
