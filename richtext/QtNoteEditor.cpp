@@ -239,7 +239,12 @@ int QtNoteEditor::InsertText(int pos, std::u16string_view text, const TCharForma
     if (text.empty())
         return 0;
     const int before = Length();
-    const QTextCharFormat q = ToQt(format);
+    // A calculation inserts in two formats over and over: convert each once.
+    if (!FLastFormat || !(*FLastFormat == format)) {
+        FLastFormat = format;
+        FLastQtFormat = ToQt(format);
+    }
+    const QTextCharFormat& q = FLastQtFormat;
     QTextCursor c = CursorAt(pos);
     // QTextCursor::insertText keeps a CR as a character: break the text at CR LF, LF and a
     // lone CR ourselves and make each a paragraph end.

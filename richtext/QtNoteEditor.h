@@ -95,8 +95,10 @@ private:
 
     QTextDocument& FDoc;
     QTextEdit* FView = nullptr;
-    QTextCursor FSelection; // without a view
-    QTextCursor FEditBlock; // holds the edit block while updates are suspended
+    QTextCursor FSelection;                 // without a view
+    QTextCursor FEditBlock;                 // holds the edit block while updates are suspended
+    std::optional<TCharFormat> FLastFormat; // the last format inserted, and as Qt has it
+    QTextCharFormat FLastQtFormat;
     int FUpdateDepth = 0;
     int FScroll = 0;
     int FWidth = 600;
