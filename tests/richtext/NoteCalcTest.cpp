@@ -12,6 +12,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -254,6 +255,55 @@ TEST(NoteCalc, UsersPictureAfterAPlotStays) {
     EXPECT_NE(text.find("plot(v)\r\n#\r\n#mine"), std::string::npos) << text;
     EXPECT_EQ(Pictures(qt.editor, false), 2);
     EXPECT_EQ(Pictures(qt.editor, true), 1);
+}
+
+} // namespace
+} // namespace zul
+
+namespace zul {
+namespace {
+
+TEST(NoteCalc, TablesKeepOnePositionPerCharacter) {
+    // A table's frame boundaries are positions of the document too: the text shows them as
+    // line ends, and results land behind their "=" in the cells and after the table.
+    QtNote qt(u"y := 1\n");
+    QTextCursor c(&qt.doc);
+    c.movePosition(QTextCursor::End);
+    QTextTable* table = c.insertTable(2, 2);
+    table->cellAt(0, 0).firstCursorPosition().insertText("1+2=");
+    table->cellAt(0, 1).firstCursorPosition().insertText("x := 4");
+    table->cellAt(1, 1).firstCursorPosition().insertText("x*x =");
+    c.movePosition(QTextCursor::End);
+    c.insertText("x - 1 =");
+
+    const auto consistent = [&] {
+        const std::u16string text = qt.editor.Text();
+        std::size_t pairs = 0;
+        for (std::size_t k = 0; k + 1 < text.size(); ++k)
+            pairs += text[k] == u'\r' && text[k + 1] == u'\n' ? 1 : 0;
+        EXPECT_EQ(int(text.size() - pairs), qt.editor.Length());
+        int next = 0;
+        for (const TFormatRun& r : qt.editor.FormatRuns()) {
+            EXPECT_EQ(r.Start, next);
+            next = r.Start + r.Length;
+        }
+        EXPECT_EQ(next, qt.editor.Length());
+    };
+    consistent();
+    TMemoryNote memory(qt.editor.Text());
+    TStrParser onMemory(&memory);
+    onMemory.Parse();
+    TStrParser parser(&qt.editor);
+    parser.Parse();
+    consistent();
+    EXPECT_EQ(Narrow(qt.editor.Text()), Narrow(memory.Text()));
+    const QString plain = qt.doc.toPlainText();
+    EXPECT_TRUE(plain.contains("1+2= 3.0")) << plain.toStdString();
+    EXPECT_TRUE(plain.contains("x*x = 16.0")) << plain.toStdString();
+    EXPECT_TRUE(plain.contains("x - 1 = 3.0")) << plain.toStdString();
+    parser.ClearResults();
+    consistent();
+    EXPECT_FALSE(qt.doc.toPlainText().contains(".0"));
 }
 
 } // namespace
