@@ -72,3 +72,12 @@ std::string TRtfNote::Rtf() const {
 }
 
 } // namespace zul::app
+
+// For builds under LeakSanitizer (the sanitizer tests run this program): fontconfig keeps
+// its configuration until FcFini, which Qt never calls. Other builds never call this.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
