@@ -12,16 +12,33 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <gtest/gtest.h>
+
 namespace zul::test {
 
 namespace {
 
 // Fonts, pixmaps and image resources need a QGuiApplication; the GoogleTest main makes
-// none, so one is made before it runs.
-int gArgc = 1;
-char gArg0[] = "test_richtext_rtf";
-char* gArgv[] = {gArg0, nullptr};
-const auto* const gApp = new QGuiApplication(gArgc, gArgv);
+// none. It is made when the tests run (not when CTest only lists them), on the offscreen
+// platform unless the caller chose another.
+class GuiEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char arg0[] = "test_richtext_rtf";
+        static char* argv[] = {arg0, nullptr};
+        FApp = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { FApp.reset(); }
+
+private:
+    std::unique_ptr<QGuiApplication> FApp;
+};
+
+[[maybe_unused]] testing::Environment* const gGui =
+    testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 QString colorName(const QBrush& brush) {
     return brush.style() == Qt::NoBrush ? QStringLiteral("-") : brush.color().name();
