@@ -149,6 +149,8 @@ public:
     void SetNaN() noexcept;
 
     static double Snap(double v) noexcept { return std::fabs(v) <= 1e-12 ? 0.0 : v; }
+    // Both finite, in one test: x - x is 0 for a finite x and NaN otherwise.
+    static bool IsFinitePair(double x, double y) noexcept { return (x - x) + (y - y) == 0; }
 
 private:
     void SetParts(double AReal, double AImaginary) noexcept {
@@ -158,7 +160,7 @@ private:
     // Stores a computed result; re and im came from z and w = (c, d). A non-finite result
     // from finite (or non-NaN) operands is the failure described above.
     void StoreComputed(double re, double im, double c, double d) {
-        if (!std::isfinite(re) || !std::isfinite(im)) [[unlikely]]
+        if (!IsFinitePair(re, im)) [[unlikely]]
             CheckNonFinite(re, im, FReal, FImaginary, c, d);
         SetParts(re, im);
     }
