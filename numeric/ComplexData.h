@@ -91,6 +91,12 @@ public:
     void DoMultiply(double c, double d) {
         StoreComputed(FReal * c - FImaginary * d, FReal * d + FImaginary * c, c, d);
     }
+    // z := z + p * f and z := z - p * f: DoMultiply of a copy of p by f, then DoAdd or
+    // DoSubtract, with the same results and failures, in one pass (the matrix loops).
+    void DoAddProduct(const TComplexData& p, const TComplexData& f) { FusedProduct<true>(p, f); }
+    void DoSubtractProduct(const TComplexData& p, const TComplexData& f) {
+        FusedProduct<false>(p, f);
+    }
     void DoDivide(const TComplexData& w) { DoDivide(w.FReal, w.FImaginary); }
     void DoDivide(double c, double d);
     // z := w op z.
@@ -167,6 +173,36 @@ private:
     // Raises the overflow or invalid-operation failure for a non-finite result of the given
     // operands, or returns when the non-finite value merely propagates from them.
     static void CheckNonFinite(double re, double im, double x1, double x2, double x3, double x4);
+
+    template <bool Add> void FusedProduct(const TComplexData& p, const TComplexData& f) {
+        // Two lanes (real, imaginary) at once; each lane rounds exactly as the scalar steps.
+        using V2 = double __attribute__((vector_size(16)));
+        using M2 = long long __attribute__((vector_size(16)));
+        const V2 tiny = {1e-12, 1e-12};
+        const M2 absMask = {0x7FFFFFFFFFFFFFFF, 0x7FFFFFFFFFFFFFFF};
+        const V2 product = V2{p.FReal, p.FImaginary} * V2{f.FReal, f.FReal} +
+                           V2{-p.FImaginary, p.FReal} * V2{f.FImaginary, f.FImaginary};
+        const M2 productTiny =
+            reinterpret_cast<V2>(reinterpret_cast<M2>(product) & absMask) <= tiny;
+        const V2 snapped = reinterpret_cast<V2>(reinterpret_cast<M2>(product) & ~productTiny);
+        const V2 z = {FReal, FImaginary};
+        const V2 result = Add ? z + snapped : z - snapped;
+        const V2 check = (product - product) + (result - result);
+        if (check[0] == 0 && check[1] == 0) [[likely]] {
+            const M2 resultTiny =
+                reinterpret_cast<V2>(reinterpret_cast<M2>(result) & absMask) <= tiny;
+            const V2 stored = reinterpret_cast<V2>(reinterpret_cast<M2>(result) & ~resultTiny);
+            FReal = stored[0];
+            FImaginary = stored[1];
+            return;
+        }
+        TComplexData t = p;
+        t.DoMultiply(f);
+        if (Add)
+            DoAdd(t);
+        else
+            DoSubtract(t);
+    }
 
     double FReal = 0;
     double FImaginary = 0;
