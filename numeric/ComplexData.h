@@ -40,8 +40,13 @@ bool ToleranceEqual(double x, double y);
 //   infinity minus infinity);
 // - ConvertError from WriteAsString.
 // The operation then leaves z unchanged (composite functions work on a copy). The deliberate
-// infinities and NaNs of the table (DoLn of zero, DoArcTan of
-// +-i, SetNaN) are values, not failures; a NaN or infinity already present propagates quietly.
+// infinities and NaNs (DoLn of zero, DoArcTan of +-i, DoTan of pi/2, SetNaN) are values, not
+// failures; a NaN or infinity already present propagates quietly.
+//
+// Precision: binary64 arithmetic with the C library's elementary functions; the squared
+// magnitudes and the quotients of the divisions are formed in long double. Results may differ
+// from a wider evaluation in the last bits. The radius (GetAbs, GetAsPolar, and so DoSqrt,
+// DoLn, DoSign) is computed without squaring, so it does not overflow for parts beyond 1E154.
 class TComplexData {
 public:
     TComplexData() = default;
