@@ -197,21 +197,8 @@ struct ComplexOps {
         return r;
     }
     static void Multiply(TComplexData& z, const TComplexData& f) { z.DoMultiply(f); }
-    // The two steps fused; only when something is not finite are they redone one by one, so
-    // that the failure raised (or the quiet propagation) is exactly theirs.
     static void SubtractProduct(TComplexData& z, const TComplexData& p, const TComplexData& f) {
-        const double pr = p.Real() * f.Real() - p.Imaginary() * f.Imaginary();
-        const double pi = p.Real() * f.Imaginary() + p.Imaginary() * f.Real();
-        const double zr = z.Real() - TComplexData::Snap(pr);
-        const double zi = z.Imaginary() - TComplexData::Snap(pi);
-        if (TComplexData::IsFinitePair(pr, pi) && TComplexData::IsFinitePair(zr, zi)) [[likely]] {
-            z.StoreReal(zr);
-            z.StoreImaginary(zi);
-            return;
-        }
-        TComplexData product = p;
-        product.DoMultiply(f);
-        z.DoSubtract(product);
+        z.DoSubtractProduct(p, f);
     }
 };
 
@@ -303,22 +290,6 @@ struct DenseBlock {
     }
 };
 
-// sum := sum + p * f, fused as in ComplexOps::SubtractProduct.
-void AddProduct(TComplexData& sum, const TComplexData& p, const TComplexData& f) {
-    const double pr = p.Real() * f.Real() - p.Imaginary() * f.Imaginary();
-    const double pi = p.Real() * f.Imaginary() + p.Imaginary() * f.Real();
-    const double sr = sum.Real() + TComplexData::Snap(pr);
-    const double si = sum.Imaginary() + TComplexData::Snap(pi);
-    if (TComplexData::IsFinitePair(pr, pi) && TComplexData::IsFinitePair(sr, si)) [[likely]] {
-        sum.StoreReal(sr);
-        sum.StoreImaginary(si);
-        return;
-    }
-    TComplexData product = p;
-    product.DoMultiply(f);
-    sum.DoAdd(product);
-}
-
 } // namespace
 
 TComplexMatrix MatrixProduct(const TComplexMatrix& A, const TComplexMatrix& B) {
@@ -337,12 +308,27 @@ TComplexMatrix MatrixProduct(const TComplexMatrix& A, const TComplexMatrix& B) {
         for (std::size_t i = 0; i < n; ++i) {
             for (std::size_t j = 0; j < inner; ++j)
                 rowA[j] = A[i][j].ComplexData();
-            for (std::size_t c = 0; c < m; ++c) {
+            // Four sums at a time: each is a chain of dependent steps, four chains overlap.
+            std::size_t c = 0;
+            for (; c + 4 <= m; c += 4) {
+                const TComplexData* column = columns.data() + c * inner;
+                TComplexData s0, s1, s2, s3;
+                for (std::size_t j = 0; j < inner; ++j) {
+                    s0.DoAddProduct(rowA[j], column[j]);
+                    s1.DoAddProduct(rowA[j], column[inner + j]);
+                    s2.DoAddProduct(rowA[j], column[2 * inner + j]);
+                    s3.DoAddProduct(rowA[j], column[3 * inner + j]);
+                }
+                R[i][c] = Variant(s0);
+                R[i][c + 1] = Variant(s1);
+                R[i][c + 2] = Variant(s2);
+                R[i][c + 3] = Variant(s3);
+            }
+            for (; c < m; ++c) {
                 const TComplexData* column = columns.data() + c * inner;
                 TComplexData sum;
-                for (std::size_t j = 0; j < inner; ++j) {
-                    AddProduct(sum, rowA[j], column[j]);
-                }
+                for (std::size_t j = 0; j < inner; ++j)
+                    sum.DoAddProduct(rowA[j], column[j]);
                 R[i][c] = Variant(sum);
             }
         }

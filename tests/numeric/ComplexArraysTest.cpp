@@ -2,6 +2,7 @@
 
 #include "numeric/ComplexVariant.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -226,6 +227,32 @@ TEST(ComplexArrays, GeneralAndComplexPathsAgreeToTheBit) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         for (std::size_t j = 0; j < rows.size(); ++j)
             EXPECT_TRUE(identity[i][j].ComplexData().Equals(i == j ? 1 : 0, 0)) << i << "," << j;
+}
+
+TEST(ComplexArrays, ProductPathsAgreeToTheBit) {
+    // 3x5 times 5x6: the complex-only path sums four columns at a time plus a tail; a single
+    // integer element sends the same product down the general path.
+    TComplexMatrix a = NewMatrix(5, 3, Variant()), b = NewMatrix(6, 5, Variant());
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 5; ++j)
+            a[i][j] = ComplexValue(1.0 / (1 + i + j), (i % 2 ? -0.5 : 0.25) * j);
+    for (std::size_t i = 0; i < 5; ++i)
+        for (std::size_t j = 0; j < 6; ++j)
+            b[i][j] = ComplexValue(std::sqrt(2.0 + i * j), 1.0 / (2 + i) - 0.1 * j);
+    b[0][0] = ComplexValue(3);
+    const TComplexMatrix fast = MatrixProduct(a, b);
+    TComplexMatrix generalB = CopyMatrix(b);
+    generalB[0][0] = Variant(3);
+    const TComplexMatrix general = MatrixProduct(a, generalB);
+    ASSERT_EQ(fast.Rows(), 3u);
+    ASSERT_EQ(fast.Cols(), 6u);
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 6; ++j) {
+            ASSERT_TRUE(general[i][j].IsComplex());
+            EXPECT_EQ(fast[i][j].ComplexData().Real(), general[i][j].ComplexData().Real());
+            EXPECT_EQ(fast[i][j].ComplexData().Imaginary(),
+                      general[i][j].ComplexData().Imaginary());
+        }
 }
 
 TEST(ComplexArrays, PlainRealsStayPlainInProducts) {

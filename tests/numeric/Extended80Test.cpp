@@ -137,6 +137,28 @@ TEST(ComplexStream, ReadsOtherNumericTags) {
     EXPECT_EQ(v.ComplexData().Imaginary(), 7);
 }
 
+TEST(ComplexStream, RandomBytesReadOrRefuse) {
+    std::mt19937 random(11);
+    const std::uint8_t tags[] = {2, 3, 4, 5, 19, 21, 6, 0};
+    for (int n = 0; n < 20000; ++n) {
+        std::vector<std::uint8_t> bytes(random() % 24);
+        for (auto& b : bytes)
+            b = static_cast<std::uint8_t>(random());
+        if (!bytes.empty())
+            bytes[0] = tags[random() % std::size(tags)];
+        std::size_t pos = 0;
+        try {
+            const Variant v = Variant::StreamIn(bytes, pos);
+            EXPECT_TRUE(v.IsComplex());
+            EXPECT_LE(pos, bytes.size());
+        } catch (const GeneralError&) {
+            EXPECT_EQ(pos, 0u);
+        } catch (const OverflowError&) {
+            EXPECT_EQ(pos, 0u);
+        }
+    }
+}
+
 TEST(ComplexStream, RefusesBadInput) {
     std::vector<std::uint8_t> good;
     ComplexValue(1.5, -2).StreamOut(good);
