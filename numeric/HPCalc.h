@@ -43,7 +43,8 @@ enum THPOperation : std::uint8_t {
     hpExp,       // e ^ X
     hpSqr,       // X * X
     hpAbs,       // |Re(X)|, plain real
-    hpInt,       // Re(X) truncated, 64-bit integer
+    hpInt,       // Re(X) truncated, 64-bit integer (outside its range: InvalidOpError);
+                 // integers then follow Variant's integer arithmetic, overflow checked
     hpFrac,      // X - trunc(Re(X))
     hpSum,       // sum of the top vector
     hpLen,       // length of the top vector
@@ -57,19 +58,22 @@ enum THPOperation : std::uint8_t {
     hpStackDown, // roll down
     hpStackUp,   // roll up
     hpLastX,     // push LastX
-    hpRandom,    // uniform in [0, 1), plain real
+    hpRandom,    // uniform in [0, 1) on the grid of 2^-53, plain real; a 64-bit Mersenne
+                 // Twister seeded once per engine from the clock
     hpToRad,     // X * pi/180
     hpToDeg,     // X * 180/pi
     hpFact,      // drop X
     hpPC,        // X percent of Y, Y kept
     hpdPC,       // percent change from Y to X
-    hpToPol,     // rectangular to polar
-    hpToRect,    // polar to rectangular
+    hpToPol,     // rectangular to polar: X = x side, Y = y side in; X = radius, Y = angle
+                 // out, so that it undoes hpToRect
+    hpToRect,    // polar to rectangular: X = radius, Y = angle in; X = r cos, Y = r sin out
     hpToHMS,     // decimal hours to hours.minutes-seconds
     hpToH        // hours.minutes-seconds to decimal hours
 };
 
 inline constexpr int kHPOperationCount = 45;
+static_assert(hpToH + 1 == kHPOperationCount, "the operations keep their stored ordinals");
 
 // The errors ExecOp reports in FError, and their texts.
 enum class THPError : std::uint8_t {
