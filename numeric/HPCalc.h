@@ -113,6 +113,7 @@ const char* HPErrorText(THPError error);
 class THPCalc {
 public:
     static constexpr int kDepth = 4;
+    static_assert((kDepth & (kDepth - 1)) == 0, "the rings below index with a mask");
 
     // Reads the user's decimal separator.
     THPCalc();
@@ -182,16 +183,23 @@ public:
     std::string ComplexDisplayText(const Variant& s) const;
 
     // Read access to the stacks, 0 the top (i in 0 ... kDepth - 1).
-    const Variant& StackEntry(int i) const { return FStack[static_cast<std::size_t>(i)]; }
+    const Variant& StackEntry(int i) const { return FStack[Ring(FTop, i)]; }
     const TComplexMatrix& MatrixEntry(int i) const {
         return FMatrixStack[static_cast<std::size_t>(i)];
     }
     const TComplexArray& VectorEntry(int i) const {
         return FVectorStack[static_cast<std::size_t>(i)];
     }
-    THPTypeInfo TypeInfoEntry(int i) const { return FTypeInfoStack[static_cast<std::size_t>(i)]; }
+    THPTypeInfo TypeInfoEntry(int i) const { return FTypeInfoStack[Ring(FTypeTop, i)]; }
 
 private:
+    // The scalar and kind stacks are rings of four: entry i (0 the top) lives at
+    // (top + i) mod 4, so a push or pop writes one slot instead of shifting four.
+    static std::size_t Ring(unsigned top, int i) noexcept {
+        return (top + static_cast<unsigned>(i)) & (kDepth - 1);
+    }
+    Variant& X() noexcept { return FStack[FTop]; }
+
     // One operation; false when it stopped with an error text of its own.
     bool Execute(THPOperation AnOp);
     void SetError(THPError error);
@@ -210,9 +218,11 @@ private:
     void OpToH();
 
     std::array<Variant, kDepth> FStack;
+    unsigned FTop = 0;
     std::array<TComplexMatrix, kDepth> FMatrixStack;
     std::array<TComplexArray, kDepth> FVectorStack;
     std::array<THPTypeInfo, kDepth> FTypeInfoStack{tiDouble, tiDouble, tiDouble, tiDouble};
+    unsigned FTypeTop = 0;
     char FDecimalSeparator = '.';
     std::mt19937_64 FRandom;
 };
