@@ -182,7 +182,10 @@ class RtfParser {
 public:
     RtfParser(QByteArrayView data, QTextDocument& doc) : FTokens(data), FDoc(doc), FBuilder(doc) {
         FStack.reserve(64);
-        FStack.push_back(State{});
+        // Bytes outside the document's group (a BOM, blanks before "{\rtf") are no text.
+        State outside;
+        outside.dest = dsSkip;
+        FStack.push_back(outside);
     }
 
     void run();
@@ -311,7 +314,7 @@ void RtfParser::groupOpen() {
         ++FOverflow;
         return;
     }
-    State s = FStack.back();
+    State s = FStack.size() == 1 ? State{} : FStack.back();
     s.destOwner = false;
     FStack.push_back(s);
 }
@@ -805,10 +808,14 @@ bool RtfParser::paraWord(RtfKeyword kw, const RtfToken& t) {
         }
         return true;
     case kwCell:
-        if (s.dest == dsText) {
-            flushRun();
-            FBuilder.endCell(blockFormat(p), listSpec(p));
+        if (s.dest != dsText)
+            return true;
+        if (!p.inTable) { // a cell mark outside any table row ends a paragraph, no more
+            paragraphEnd();
+            return true;
         }
+        flushRun();
+        FBuilder.endCell(blockFormat(p), listSpec(p));
         return true;
     case kwRow:
         if (s.dest == dsText) {
