@@ -107,7 +107,7 @@ private:
     // Statements (StrParserStmt.cpp).
     void ParseStatement();
     void Assignment(TParseObj* p);
-    void StoreValue(TParseObj& p, TKind kind);
+    void StoreValue(TParseObj& p, TKind kind, bool show);
     void RangeDefinition(TParseObj& p, TKind first);
     bool VectorDefinitionAhead();
     void VectorDefinition(TParseObj& p);

@@ -125,10 +125,14 @@ void TStrParser::Assignment(TParseObj* p) {
         Error(errNoTarget);
         return;
     }
+    const int line = FScanner.Line;
     FScanner.GetSym();
     FPending = 0;
     FListStored = false;
     const TKind k = Expression(p);
+    // An "=" on the same line shows the value just assigned; one further down is another
+    // statement's.
+    const bool show = FScanner.sym == Eql && FScanner.Line == line;
     if (FErrorCode != 0)
         return;
     if (FScanner.sym == Comma || FScanner.sym == TwoPoint) {
@@ -138,7 +142,7 @@ void TStrParser::Assignment(TParseObj* p) {
     }
     if (FListStored) {
         prevSym = NoSym;
-        if (FScanner.sym == Eql) {
+        if (show) {
             if (p->obClass == ocVector) {
                 prevSym = Ident; // "v := (1, 2) =" shows v as "v =" does
                 FTarget = p;
@@ -149,8 +153,8 @@ void TStrParser::Assignment(TParseObj* p) {
         }
         return;
     }
-    StoreValue(*p, k);
-    if (FErrorCode == 0 && FScanner.sym == Eql && p->obClass == ocVector) {
+    StoreValue(*p, k, show);
+    if (FErrorCode == 0 && show && p->obClass == ocVector) {
         prevSym = Ident;
         FTarget = p;
         FTargetIsNew = false;
@@ -161,8 +165,7 @@ void TStrParser::Assignment(TParseObj* p) {
 
 // Stores the value on the engine in p by its kind. Before "=" the value stays on the
 // engine, so that "x := 2+3 =" stores 5 and shows it.
-void TStrParser::StoreValue(TParseObj& p, TKind kind) {
-    const bool show = FScanner.sym == Eql;
+void TStrParser::StoreValue(TParseObj& p, TKind kind, bool show) {
     switch (kind) {
     case TKind::Scalar: {
         Variant v = PopScalar();
@@ -330,7 +333,7 @@ void TStrParser::DefineElements(TParseObj& p, TRangeData& r, const TSeqScanner::
         p.vecAr[std::size_t(i)] = PopScalar();
         r.rgInc += r.rgBy;
     }
-    if (FScanner.sym == Eql) {
+    if (FScanner.sym == Eql && FScanner.Line == start.Line) {
         prevSym = Ident; // "v[i] := i*i =" shows the vector just made
         FTargetIsNew = false;
     } else {
@@ -399,7 +402,7 @@ bool TStrParser::CumulativeSum(TParseObj& p, TRangeData& r) {
         return true;
     }
     FScanner.GetSym();
-    if (FScanner.sym == Eql) {
+    if (FScanner.sym == Eql && FScanner.Line == start.Line) {
         prevSym = Ident;
         FTargetIsNew = false;
     } else {
