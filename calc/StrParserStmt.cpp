@@ -13,6 +13,7 @@ namespace zul {
 // whatever does not fit, and costs at most the new name it made.
 void TStrParser::ParseStatement() {
     TParseObj* p = nullptr;
+    const int line = FScanner.Line;
     switch (FScanner.sym) {
     case LParen:
     case ReNum:
@@ -99,6 +100,14 @@ void TStrParser::ParseStatement() {
         return;
     default:
         break;
+    }
+    if (prevSym == Ident && FScanner.Line != line) {
+        // A word at the end of a line of prose: the next line is a statement of its own
+        // ("The result is" / "1+2=").
+        if (FTargetIsNew && p != nullptr && !p->BuiltIn)
+            RemoveObject(p);
+        prevSym = NoSym;
+        return;
     }
     if (FScanner.sym == Ident && prevSym == Ident) {
         // A name followed by a name is prose: "x y" forgets x. Built-in names stay, so

@@ -94,6 +94,7 @@ const NoteCase kStatementCases[] = {
     {"range values shown", "t := 0, 0.5 .. 1\nt =\n",
      "t := 0, 0.5 .. 1\nt =\n (0.000000000, 0.500000000, 1.000000000)"},
     {"assignment without a name", "(1) := 1 .. 5", "(1) :=Assignment without Name 1 .. 5"},
+    {"word at a line end is prose", "The result is\n1+2=", "The result is\n1+2= 3.000000000"},
     {"equals of prose shows nothing",
      "x := 1\n=== notes ===\n1+1=", "x := 1\n=== notes ===\n1+1= 2.000000000"},
 };
