@@ -65,6 +65,13 @@ int RunNotes(std::string_view command, std::span<const std::string_view> args, b
     int status = kExitOk;
     for (const std::string& path : options.files) {
         const std::string shown = path == "-" ? "standard input" : path;
+        if (!calculate && !KeepsFormats(NoteFormatOf(path))) {
+            std::cerr << "zulmaths " << command << ": " << shown
+                      << ": a plain-text note keeps no formats, so its results cannot be told "
+                         "from its text; clear works on .rtf notes\n";
+            status = kExitUsage;
+            continue;
+        }
         TMemoryNote note;
         std::string error;
         if (!ReadNote(path, note, error)) {

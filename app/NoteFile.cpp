@@ -40,6 +40,10 @@ TNoteFormat NoteFormatOf(const std::string& path) {
     return EndsWithNoCase(path, ".rtf") ? TNoteFormat::Rtf : TNoteFormat::PlainText;
 }
 
+bool KeepsFormats(TNoteFormat format) {
+    return format == TNoteFormat::Rtf;
+}
+
 bool ReadNote(const std::string& path, TMemoryNote& note, std::string& error) {
     if (NoteFormatOf(path) == TNoteFormat::Rtf) {
         error = path + ": RTF notes need the rich-text reader, which this build lacks";
