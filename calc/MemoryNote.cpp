@@ -1,5 +1,7 @@
 #include "calc/MemoryNote.h"
 
+#include "calc/Utf16.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -25,10 +27,19 @@ TMemoryNote::TMemoryNote(std::u16string_view text) : TMemoryNote() {
 }
 
 std::uint16_t TMemoryNote::FormatIndex(const TCharFormat& f) {
+    if (f == FLastFormat && !FFormats.empty())
+        return FLastFormatIndex;
+    const std::uint16_t index = InternFormat(f);
+    FLastFormat = f;
+    FLastFormatIndex = index;
+    return index;
+}
+
+std::uint16_t TMemoryNote::InternFormat(const TCharFormat& f) {
     const auto key = FormatKey(f);
     if (auto it = FFormatIndex.find(key); it != FFormatIndex.end())
         return it->second;
-    if (FFormats.size() >= 0xFFFF)
+    if (FFormats.size() >= kPictureBit)
         throw std::length_error("too many character formats in one note");
     FFormats.push_back(f);
     const auto index = std::uint16_t(FFormats.size() - 1);
@@ -41,6 +52,8 @@ void TMemoryNote::SetPlainText(std::u16string_view text) {
     FGapStart = FGapEnd = 0;
     FPictures.clear();
     FSelStart = FSelLength = 0;
+    // Room for the results a calculation adds, so that the first one moves nothing.
+    OpenGap(text.size() + text.size() / 4 + 64);
     InsertText(0, text, DefaultFormat());
 }
 
@@ -107,6 +120,22 @@ std::u16string TMemoryNote::PlainText() const {
     return out;
 }
 
+void TMemoryNote::AppendPlainTextUtf8(std::string& out) const {
+    const int n = Length();
+    out.reserve(out.size() + std::size_t(n));
+    std::u16string chunk;
+    chunk.reserve(4096);
+    for (int k = 0; k < n; ++k) {
+        chunk.push_back(CellAt(k).ch);
+        // Cut between code points only: never after a high surrogate.
+        if (chunk.size() >= 4000 && !(chunk.back() >= 0xD800 && chunk.back() <= 0xDBFF)) {
+            out += Utf16ToUtf8(chunk);
+            chunk.clear();
+        }
+    }
+    out += Utf16ToUtf8(chunk);
+}
+
 void TMemoryNote::SetSelection(int start, int length) {
     const int n = Length();
     FSelStart = std::clamp(start, 0, n);
@@ -116,7 +145,7 @@ void TMemoryNote::SetSelection(int start, int length) {
 TCharFormat TMemoryNote::CharFormatAt(int pos) const {
     if (pos < 0 || pos >= Length())
         throw std::out_of_range("TMemoryNote::CharFormatAt");
-    return FFormats[CellAt(pos).format];
+    return FormatOf(CellAt(pos));
 }
 
 std::vector<TFormatRun> TMemoryNote::FormatRuns() const {
@@ -128,7 +157,7 @@ std::vector<TFormatRun> TMemoryNote::FormatRuns() const {
         int end = start + 1;
         while (end < n && CellAt(end).format == f)
             ++end;
-        runs.push_back({start, end - start, FFormats[f]});
+        runs.push_back({start, end - start, FormatOf(CellAt(start))});
         start = end;
     }
     return runs;
@@ -150,7 +179,7 @@ int TMemoryNote::InsertText(int pos, std::u16string_view text, const TCharFormat
                 continue; // the LF of the pair makes the paragraph end
             c = kParagraphEnd;
         }
-        FCells[FGapStart++] = TCell{c, f, -1};
+        FCells[FGapStart++] = TCell{c, f};
         ++inserted;
     }
     return inserted;
@@ -169,6 +198,8 @@ void TMemoryNote::SetUnderline(int pos, int count, TUnderlineKind kind) {
         throw std::out_of_range("TMemoryNote::SetUnderline");
     for (int k = pos; k < pos + count; ++k) {
         TCell& c = CellAt(k);
+        if (IsPicture(c))
+            continue;
         TCharFormat f = FFormats[c.format];
         f.Underline = kind;
         c.format = FormatIndex(f);
@@ -178,21 +209,22 @@ void TMemoryNote::SetUnderline(int pos, int count, TUnderlineKind kind) {
 void TMemoryNote::InsertPicture(int pos, const TNotePicture& picture) {
     if (pos < 0 || pos > Length())
         throw std::out_of_range("TMemoryNote::InsertPicture");
+    if (FPictures.size() >= kPictureBit)
+        throw std::length_error("too many pictures in one note");
     FPictures.push_back(picture);
-    const std::uint16_t f = FormatIndex(DefaultFormat());
     MoveGap(pos);
     OpenGap(1);
-    FCells[FGapStart++] = TCell{kObjectChar, f, std::int32_t(FPictures.size() - 1)};
+    FCells[FGapStart++] = TCell{kObjectChar, std::uint16_t(kPictureBit | (FPictures.size() - 1))};
 }
 
 bool TMemoryNote::IsObjectAt(int pos) const {
-    return pos >= 0 && pos < Length() && CellAt(pos).picture >= 0;
+    return pos >= 0 && pos < Length() && IsPicture(CellAt(pos));
 }
 
 const TNotePicture* TMemoryNote::PictureAt(int pos) const {
     if (!IsObjectAt(pos))
         return nullptr;
-    return &FPictures[std::size_t(CellAt(pos).picture)];
+    return &FPictures[CellAt(pos).format & ~kPictureBit];
 }
 
 void TMemoryNote::EndUpdate() {

@@ -133,7 +133,6 @@ private:
     TNoteEditor* src = nullptr;
     TObjectList ObjList;
     TOnDisplayResult FOnDisplayResult;
-    std::u16string OriSource;
     int Ofs = 0;
     TCharFormat FResultFont;
     TOnDisplayError FOnDisplayError;
