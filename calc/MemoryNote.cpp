@@ -99,41 +99,46 @@ void TMemoryNote::OpenGap(std::size_t count) {
 
 std::u16string TMemoryNote::Text() const {
     std::u16string out;
-    const int n = Length();
-    out.reserve(std::size_t(n) + std::size_t(n) / 16);
-    for (int k = 0; k < n; ++k) {
-        const char16_t c = CellAt(k).ch;
-        if (c == kParagraphEnd)
+    out.reserve(std::size_t(Length()) + std::size_t(Length()) / 16);
+    ForEachCell([&](const TCell& c) {
+        if (c.ch == kParagraphEnd)
             out += u"\r\n";
         else
-            out.push_back(c);
-    }
+            out.push_back(c.ch);
+    });
     return out;
 }
 
 std::u16string TMemoryNote::PlainText() const {
     std::u16string out;
-    const int n = Length();
-    out.reserve(std::size_t(n));
-    for (int k = 0; k < n; ++k)
-        out.push_back(CellAt(k).ch);
+    out.reserve(std::size_t(Length()));
+    ForEachCell([&](const TCell& c) { out.push_back(c.ch); });
     return out;
 }
 
 void TMemoryNote::AppendPlainTextUtf8(std::string& out) const {
-    const int n = Length();
-    out.reserve(out.size() + std::size_t(n));
-    std::u16string chunk;
-    chunk.reserve(4096);
-    for (int k = 0; k < n; ++k) {
-        chunk.push_back(CellAt(k).ch);
-        // Cut between code points only: never after a high surrogate.
-        if (chunk.size() >= 4000 && !(chunk.back() >= 0xD800 && chunk.back() <= 0xDBFF)) {
-            out += Utf16ToUtf8(chunk);
-            chunk.clear();
+    out.reserve(out.size() + std::size_t(Length()));
+    char16_t high = 0; // a high surrogate waiting for its partner
+    ForEachCell([&](const TCell& c) {
+        const char16_t u = c.ch;
+        if (u < 0x80 && high == 0) {
+            out.push_back(char(u));
+            return;
         }
-    }
-    out += Utf16ToUtf8(chunk);
+        if (high != 0 || (u >= 0xD800 && u <= 0xDBFF)) {
+            if (high == 0) {
+                high = u;
+                return;
+            }
+            const char16_t pair[2] = {high, u};
+            high = 0;
+            out += Utf16ToUtf8(std::u16string_view(pair, 2));
+            return;
+        }
+        out += Utf16ToUtf8(std::u16string_view(&u, 1));
+    });
+    if (high != 0)
+        out += Utf16ToUtf8(std::u16string_view(&high, 1));
 }
 
 void TMemoryNote::SetSelection(int start, int length) {
@@ -150,16 +155,23 @@ TCharFormat TMemoryNote::CharFormatAt(int pos) const {
 
 std::vector<TFormatRun> TMemoryNote::FormatRuns() const {
     std::vector<TFormatRun> runs;
-    const int n = Length();
+    int pos = 0;
     int start = 0;
-    while (start < n) {
-        const std::uint16_t f = CellAt(start).format;
-        int end = start + 1;
-        while (end < n && CellAt(end).format == f)
-            ++end;
-        runs.push_back({start, end - start, FormatOf(CellAt(start))});
-        start = end;
-    }
+    std::uint16_t current = 0;
+    const TCell* first = nullptr;
+    ForEachCell([&](const TCell& c) {
+        if (first == nullptr) {
+            first = &c;
+            current = c.format;
+        } else if (c.format != current) {
+            runs.push_back({start, pos - start, FormatOf(TCell{0, current})});
+            start = pos;
+            current = c.format;
+        }
+        ++pos;
+    });
+    if (pos > start)
+        runs.push_back({start, pos - start, FormatOf(TCell{0, current})});
     return runs;
 }
 

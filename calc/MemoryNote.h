@@ -76,6 +76,13 @@ private:
     const TCell& CellAt(int pos) const;
     TCell& CellAt(int pos);
     void MoveGap(int pos);
+    // Calls f for every position in order: the part before the gap, then the part after.
+    template <class F> void ForEachCell(F&& f) const {
+        for (std::size_t k = 0; k < FGapStart; ++k)
+            f(FCells[k]);
+        for (std::size_t k = FGapEnd; k < FCells.size(); ++k)
+            f(FCells[k]);
+    }
     void OpenGap(std::size_t count);
 
     std::vector<TCell> FCells;
