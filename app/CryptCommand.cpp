@@ -3,11 +3,14 @@
 #include "app/Commands.h"
 #include "app/TerminalPassword.h"
 #include "richtext/EncryptedText.h"
+#include "util/DataFolder.h"
+#include "util/IniFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -57,14 +60,35 @@ std::optional<std::string> ReadInput(std::string_view file) {
     return std::move(text).str();
 }
 
-// Where the master password came from, for the message when none can be had.
+// What the search for the master password found, for the message when there is none.
 struct PasswordLookup {
+    std::filesystem::path iniFile; // the ini file asked, or empty
     bool noTerminal = false;
 };
+
+// MasterPassword in section DM of the data folder's ZulMaths.ini; nullopt when it is
+// missing or blank, as the program counts a blank master password as none.
+std::optional<std::string> IniMasterPassword(PasswordLookup& lookup) {
+    const DataFolderResult data = DataFolder(CurrentDataFolderInputs(), DataFolderUse::dfLookup);
+    if (data.folder.empty())
+        return std::nullopt;
+    TIniFile ini(IniFilePath(data.folder));
+    lookup.iniFile = ini.FileName();
+    if (ini.Load() != IniError::ieNone) {
+        std::cerr << "zulmaths: " << ini.ErrorMessage() << '\n';
+        return std::nullopt;
+    }
+    std::string password = ini.ReadString("DM", "MasterPassword", "");
+    if (IsPasswordMissing(password))
+        return std::nullopt;
+    return password;
+}
 
 std::optional<std::string> MasterPassword(PasswordLookup& lookup) {
     if (const char* env = std::getenv(kPasswordVariable.data()))
         return std::string(env);
+    if (std::optional<std::string> stored = IniMasterPassword(lookup))
+        return stored;
     const TerminalPasswordResult typed = ReadTerminalPassword("Please enter your password: ");
     switch (typed.status) {
     case TerminalPasswordStatus::tpEntered:
@@ -133,7 +157,10 @@ int RunCrypt(std::string_view command, std::span<const std::string_view> args) {
     case coCancelled:
         if (lookup.noTerminal) {
             std::cerr << "zulmaths " << command << ": no master password: set $"
-                      << kPasswordVariable << " or run on a terminal to be asked\n";
+                      << kPasswordVariable << ", or MasterPassword in section [DM] of "
+                      << (lookup.iniFile.empty() ? std::string(kIniFileName)
+                                                 : lookup.iniFile.string())
+                      << ", or run on a terminal to be asked\n";
             return kExitUsage;
         }
         std::cerr << "zulmaths " << command << ": no password entered\n";

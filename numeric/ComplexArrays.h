@@ -65,6 +65,7 @@ public:
     // True when every row has Cols() elements.
     bool IsRectangular() const noexcept;
 
+    // Unchecked row access (row < Rows()); At is the checked one.
     TComplexArray& operator[](std::size_t row) const noexcept { return (*FRows)[row]; }
     TComplexArray& At(std::size_t row) const;
     TComplexArray* begin() const noexcept { return FRows ? FRows->data() : nullptr; }

@@ -40,8 +40,13 @@ bool ToleranceEqual(double x, double y);
 //   infinity minus infinity);
 // - ConvertError from WriteAsString.
 // The operation then leaves z unchanged (composite functions work on a copy). The deliberate
-// infinities and NaNs of the table (DoLn of zero, DoArcTan of
-// +-i, SetNaN) are values, not failures; a NaN or infinity already present propagates quietly.
+// infinities and NaNs (DoLn of zero, DoArcTan of +-i, DoTan of pi/2, SetNaN) are values, not
+// failures; a NaN or infinity already present propagates quietly.
+//
+// Precision: binary64 arithmetic with the C library's elementary functions; the squared
+// magnitudes and the quotients of the divisions are formed in long double. Results may differ
+// from a wider evaluation in the last bits. The radius (GetAbs, GetAsPolar, and so DoSqrt,
+// DoLn, DoSign) is computed without squaring, so it does not overflow for parts beyond 1E154.
 class TComplexData {
 public:
     TComplexData() = default;
@@ -90,6 +95,12 @@ public:
     void DoMultiply(const TComplexData& w) { DoMultiply(w.FReal, w.FImaginary); }
     void DoMultiply(double c, double d) {
         StoreComputed(FReal * c - FImaginary * d, FReal * d + FImaginary * c, c, d);
+    }
+    // z := z + p * f and z := z - p * f: DoMultiply of a copy of p by f, then DoAdd or
+    // DoSubtract, with the same results and failures, in one pass (the matrix loops).
+    void DoAddProduct(const TComplexData& p, const TComplexData& f) { FusedProduct<true>(p, f); }
+    void DoSubtractProduct(const TComplexData& p, const TComplexData& f) {
+        FusedProduct<false>(p, f);
     }
     void DoDivide(const TComplexData& w) { DoDivide(w.FReal, w.FImaginary); }
     void DoDivide(double c, double d);
@@ -149,6 +160,8 @@ public:
     void SetNaN() noexcept;
 
     static double Snap(double v) noexcept { return std::fabs(v) <= 1e-12 ? 0.0 : v; }
+    // Both finite, in one test: x - x is 0 for a finite x and NaN otherwise.
+    static bool IsFinitePair(double x, double y) noexcept { return (x - x) + (y - y) == 0; }
 
 private:
     void SetParts(double AReal, double AImaginary) noexcept {
@@ -158,13 +171,43 @@ private:
     // Stores a computed result; re and im came from z and w = (c, d). A non-finite result
     // from finite (or non-NaN) operands is the failure described above.
     void StoreComputed(double re, double im, double c, double d) {
-        if (!std::isfinite(re) || !std::isfinite(im)) [[unlikely]]
+        if (!IsFinitePair(re, im)) [[unlikely]]
             CheckNonFinite(re, im, FReal, FImaginary, c, d);
         SetParts(re, im);
     }
     // Raises the overflow or invalid-operation failure for a non-finite result of the given
     // operands, or returns when the non-finite value merely propagates from them.
     static void CheckNonFinite(double re, double im, double x1, double x2, double x3, double x4);
+
+    template <bool Add> void FusedProduct(const TComplexData& p, const TComplexData& f) {
+        // Two lanes (real, imaginary) at once; each lane rounds exactly as the scalar steps.
+        using V2 = double __attribute__((vector_size(16)));
+        using M2 = long long __attribute__((vector_size(16)));
+        const V2 tiny = {1e-12, 1e-12};
+        const M2 absMask = {0x7FFFFFFFFFFFFFFF, 0x7FFFFFFFFFFFFFFF};
+        const V2 product = V2{p.FReal, p.FImaginary} * V2{f.FReal, f.FReal} +
+                           V2{-p.FImaginary, p.FReal} * V2{f.FImaginary, f.FImaginary};
+        const M2 productTiny =
+            reinterpret_cast<V2>(reinterpret_cast<M2>(product) & absMask) <= tiny;
+        const V2 snapped = reinterpret_cast<V2>(reinterpret_cast<M2>(product) & ~productTiny);
+        const V2 z = {FReal, FImaginary};
+        const V2 result = Add ? z + snapped : z - snapped;
+        const V2 check = (product - product) + (result - result);
+        if (check[0] == 0 && check[1] == 0) [[likely]] {
+            const M2 resultTiny =
+                reinterpret_cast<V2>(reinterpret_cast<M2>(result) & absMask) <= tiny;
+            const V2 stored = reinterpret_cast<V2>(reinterpret_cast<M2>(result) & ~resultTiny);
+            FReal = stored[0];
+            FImaginary = stored[1];
+            return;
+        }
+        TComplexData t = p;
+        t.DoMultiply(f);
+        if (Add)
+            DoAdd(t);
+        else
+            DoSubtract(t);
+    }
 
     double FReal = 0;
     double FImaginary = 0;

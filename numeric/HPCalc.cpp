@@ -63,18 +63,20 @@ THPCalc::THPCalc(char decimalSeparator)
     }
 }
 
+// The new top takes the slot of T, which is lost. x may be an entry of the stack itself
+// (hpEnter); if it is T, the assignment is a self-assignment and keeps T's value as the new X.
 void THPCalc::Push(const Variant& x) {
-    Variant copy = x; // x may be an entry of the stack itself (hpEnter)
     PushTypeInfo(tiDouble);
-    ShiftUp(FStack, std::move(copy));
+    FTop = static_cast<unsigned>(Ring(FTop, kDepth - 1));
+    FStack[FTop] = x;
     Input = true;
 }
 
+// The old X's slot becomes the new T and receives a copy of T.
 Variant THPCalc::Pop() {
-    Variant top = std::move(FStack[0]);
-    FStack[0] = std::move(FStack[1]);
-    FStack[1] = std::move(FStack[2]);
-    FStack[2] = FStack[3];
+    Variant top = std::move(FStack[FTop]);
+    FStack[FTop] = FStack[Ring(FTop, kDepth - 1)];
+    FTop = static_cast<unsigned>(Ring(FTop, 1));
     return top;
 }
 
@@ -109,24 +111,21 @@ TComplexMatrix THPCalc::PopMatrix() {
 }
 
 void THPCalc::PushTypeInfo(THPTypeInfo x) noexcept {
-    FTypeInfoStack[3] = FTypeInfoStack[2];
-    FTypeInfoStack[2] = FTypeInfoStack[1];
-    FTypeInfoStack[1] = FTypeInfoStack[0];
-    FTypeInfoStack[0] = x;
+    FTypeTop = static_cast<unsigned>(Ring(FTypeTop, kDepth - 1));
+    FTypeInfoStack[FTypeTop] = x;
 }
 
 THPTypeInfo THPCalc::PopTypeInfo() noexcept {
-    const THPTypeInfo top = FTypeInfoStack[0];
-    FTypeInfoStack[0] = FTypeInfoStack[1];
-    FTypeInfoStack[1] = FTypeInfoStack[2];
-    FTypeInfoStack[2] = FTypeInfoStack[3];
+    const THPTypeInfo top = FTypeInfoStack[FTypeTop];
+    FTypeInfoStack[FTypeTop] = FTypeInfoStack[Ring(FTypeTop, kDepth - 1)];
+    FTypeTop = static_cast<unsigned>(Ring(FTypeTop, 1));
     return top;
 }
 
 void THPCalc::ExecOp(THPOperation AnOp) {
     FError.clear();
     if (AnOp != hpLastX) {
-        LastX = FStack[0].ToReal();
+        LastX = X().ToReal();
     }
     try {
         if (Execute(AnOp)) {

@@ -43,7 +43,8 @@ enum THPOperation : std::uint8_t {
     hpExp,       // e ^ X
     hpSqr,       // X * X
     hpAbs,       // |Re(X)|, plain real
-    hpInt,       // Re(X) truncated, 64-bit integer
+    hpInt,       // Re(X) truncated, 64-bit integer (outside its range: InvalidOpError);
+                 // integers then follow Variant's integer arithmetic, overflow checked
     hpFrac,      // X - trunc(Re(X))
     hpSum,       // sum of the top vector
     hpLen,       // length of the top vector
@@ -57,19 +58,22 @@ enum THPOperation : std::uint8_t {
     hpStackDown, // roll down
     hpStackUp,   // roll up
     hpLastX,     // push LastX
-    hpRandom,    // uniform in [0, 1), plain real
+    hpRandom,    // uniform in [0, 1) on the grid of 2^-53, plain real; a 64-bit Mersenne
+                 // Twister seeded once per engine from the clock
     hpToRad,     // X * pi/180
     hpToDeg,     // X * 180/pi
     hpFact,      // drop X
     hpPC,        // X percent of Y, Y kept
     hpdPC,       // percent change from Y to X
-    hpToPol,     // rectangular to polar
-    hpToRect,    // polar to rectangular
+    hpToPol,     // rectangular to polar: X = x side, Y = y side in; X = radius, Y = angle
+                 // out, so that it undoes hpToRect
+    hpToRect,    // polar to rectangular: X = radius, Y = angle in; X = r cos, Y = r sin out
     hpToHMS,     // decimal hours to hours.minutes-seconds
     hpToH        // hours.minutes-seconds to decimal hours
 };
 
 inline constexpr int kHPOperationCount = 45;
+static_assert(hpToH + 1 == kHPOperationCount, "the operations keep their stored ordinals");
 
 // The errors ExecOp reports in FError, and their texts.
 enum class THPError : std::uint8_t {
@@ -109,6 +113,7 @@ const char* HPErrorText(THPError error);
 class THPCalc {
 public:
     static constexpr int kDepth = 4;
+    static_assert((kDepth & (kDepth - 1)) == 0, "the rings below index with a mask");
 
     // Reads the user's decimal separator.
     THPCalc();
@@ -178,16 +183,23 @@ public:
     std::string ComplexDisplayText(const Variant& s) const;
 
     // Read access to the stacks, 0 the top (i in 0 ... kDepth - 1).
-    const Variant& StackEntry(int i) const { return FStack[static_cast<std::size_t>(i)]; }
+    const Variant& StackEntry(int i) const { return FStack[Ring(FTop, i)]; }
     const TComplexMatrix& MatrixEntry(int i) const {
         return FMatrixStack[static_cast<std::size_t>(i)];
     }
     const TComplexArray& VectorEntry(int i) const {
         return FVectorStack[static_cast<std::size_t>(i)];
     }
-    THPTypeInfo TypeInfoEntry(int i) const { return FTypeInfoStack[static_cast<std::size_t>(i)]; }
+    THPTypeInfo TypeInfoEntry(int i) const { return FTypeInfoStack[Ring(FTypeTop, i)]; }
 
 private:
+    // The scalar and kind stacks are rings of four: entry i (0 the top) lives at
+    // (top + i) mod 4, so a push or pop writes one slot instead of shifting four.
+    static std::size_t Ring(unsigned top, int i) noexcept {
+        return (top + static_cast<unsigned>(i)) & (kDepth - 1);
+    }
+    Variant& X() noexcept { return FStack[FTop]; }
+
     // One operation; false when it stopped with an error text of its own.
     bool Execute(THPOperation AnOp);
     void SetError(THPError error);
@@ -206,9 +218,11 @@ private:
     void OpToH();
 
     std::array<Variant, kDepth> FStack;
+    unsigned FTop = 0;
     std::array<TComplexMatrix, kDepth> FMatrixStack;
     std::array<TComplexArray, kDepth> FVectorStack;
     std::array<THPTypeInfo, kDepth> FTypeInfoStack{tiDouble, tiDouble, tiDouble, tiDouble};
+    unsigned FTypeTop = 0;
     char FDecimalSeparator = '.';
     std::mt19937_64 FRandom;
 };

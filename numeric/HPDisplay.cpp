@@ -191,7 +191,7 @@ std::string THPCalc::Display() {
             break;
         case tiDouble:
         case tiRange:
-            AppendScalarText(text, FStack[0]);
+            AppendScalarText(text, X());
             break;
         }
     }

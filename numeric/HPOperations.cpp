@@ -113,7 +113,7 @@ bool THPCalc::Execute(THPOperation AnOp) {
     case hpDiv:
         return OpDiv();
     case hpEnter:
-        Push(FStack[0]);
+        Push(X());
         return true;
     case hpPwr:
         OpPower(false);
@@ -197,10 +197,11 @@ bool THPCalc::Execute(THPOperation AnOp) {
         OpCompare(AnOp);
         return true;
     case hpStackDown:
-        std::rotate(FStack.begin(), FStack.begin() + 1, FStack.end());
+        // X := Y, Y := Z, Z := T, T := old X: the ring turns by one.
+        FTop = static_cast<unsigned>(Ring(FTop, 1));
         return true;
     case hpStackUp:
-        std::rotate(FStack.rbegin(), FStack.rbegin() + 1, FStack.rend());
+        FTop = static_cast<unsigned>(Ring(FTop, kDepth - 1));
         PushTypeInfo(tiDouble);
         return true;
     case hpLastX:
@@ -223,7 +224,7 @@ bool THPCalc::Execute(THPOperation AnOp) {
     case hpPC: {
         Variant x = Pop();
         x *= PlainReal(0.01);
-        x *= FStack[0];
+        x *= X();
         Push(x);
         return true;
     }

@@ -11,8 +11,8 @@
 // Every form writes non-finite values as "NAN", "INF" and "-INF", and never writes a sign in
 // front of a text whose digits are all zero ("-0.0001" to two decimals is "0.00").
 //
-// The Append functions write into out without other heap use; a text is at most
-// kMaxNumberText characters long.
+// The Append functions write into out without other heap use. A fixed, exponent or general
+// text is at most kMaxNumberText characters long.
 
 #include <cstddef>
 #include <string>
@@ -38,8 +38,9 @@ std::string ExponentForm(double x, int digits, char separator);
 void AppendFixedForm(std::string& out, double x, int decimals, char separator);
 std::string FixedForm(double x, int decimals, char separator);
 
-// Fixed form of x / 10^scale (the engineering mantissa), rounded on the exact value of x;
-// scale is any decimal exponent a double may need (about -330 ... 310).
+// Fixed form of x / 10^scale (the engineering mantissa), rounded on the exact value of x.
+// scale is clamped to -330 ... 330, which covers every exponent a double needs; a scale far
+// below x's own exponent makes a correspondingly long text.
 void AppendScaledFixedForm(std::string& out, double x, int scale, int decimals, char separator);
 
 // General form: at most 15 significant digits without trailing zeros or a bare separator;

@@ -64,7 +64,9 @@ std::string_view ErrorText(IniError code);
 
 class TIniFile {
 public:
-    static constexpr std::uintmax_t kMaxIniFileSize = 16u * 1024 * 1024;
+    // Settings take a few kilobytes. The limit bounds what a damaged file can cost in
+    // memory: every line held takes about a hundred bytes, however short it is.
+    static constexpr std::uintmax_t kMaxIniFileSize = 1024 * 1024;
 
     // An empty file at path; nothing is read until Load.
     explicit TIniFile(std::filesystem::path path = {});

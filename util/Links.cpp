@@ -103,12 +103,35 @@ std::u16string_view Between(std::u16string_view text, Bounds b) {
                        static_cast<std::size_t>(b.after - b.before - 1));
 }
 
+// Where each marker occurs, so that "the next marker of this kind from here" is a binary
+// search: searching the rest of the note for an absent marker at every link would make
+// the pass quadratic. No marker overlaps itself, so every occurrence is found.
+class MarkerIndex {
+public:
+    MarkerIndex(std::u16string_view text, std::u16string_view marker) {
+        for (std::size_t at = text.find(marker); at != std::u16string_view::npos;
+             at = text.find(marker, at + 1))
+            FPositions.push_back(static_cast<std::ptrdiff_t>(at) + 1);
+    }
+    // Like Pos(text, marker, from).
+    std::ptrdiff_t From(std::ptrdiff_t from) const {
+        auto it = std::lower_bound(FPositions.begin(), FPositions.end(), from);
+        return it == FPositions.end() ? 0 : *it;
+    }
+
+private:
+    std::vector<std::ptrdiff_t> FPositions;
+};
+
 // Web links: from a marker to the first blank or control character.
 void WebLinkPass(std::u16string_view t, const LineFeedIndex& lf, RangeList& out) {
     const std::ptrdiff_t length = std::ssize(t);
+    const MarkerIndex markers[] = {MarkerIndex(t, kWebLinkMarkers[0]),
+                                   MarkerIndex(t, kWebLinkMarkers[1]),
+                                   MarkerIndex(t, kWebLinkMarkers[2])};
     auto nextMarker = [&](std::ptrdiff_t from) -> std::ptrdiff_t {
-        for (std::u16string_view marker : kWebLinkMarkers)
-            if (std::ptrdiff_t p = Pos(t, marker, from); p > 0)
+        for (const MarkerIndex& marker : markers)
+            if (std::ptrdiff_t p = marker.From(from); p > 0)
                 return p;
         return 0;
     };

@@ -105,8 +105,9 @@ struct SelectionLink {
     std::optional<LinkRange> range; // what to format; none when nothing was found
 };
 
-// The link that starts at the selection, delimited by double quotes and control
-// characters: a path when pathExists says so, else a web link, else a mail address.
+// The link around the first selected character, delimited by double quotes and control
+// characters: a path when pathExists says so, else a web link, else a mail address. The
+// range runs from the token over the delimiter after it, as quoted paths are formatted.
 SelectionLink LinkAtSelection(std::u16string_view text, std::ptrdiff_t selStart,
                               std::ptrdiff_t selLength, const PathExistsFn& pathExists);
 

@@ -80,6 +80,21 @@ no_password)
   run 2 -- encrypt "$work/plain.txt"
   grep -qF 'ZULMATHS_PASSWORD' "$work/err" || fail "stderr: $(cat "$work/err")"
   ;;
+ini_password)
+  # MasterPassword in section DM of the data folder's ZulMaths.ini, any letter case.
+  printf '[Main]\r\nX=1\r\n[dm]\r\nmasterpassword = fromini\r\n' >"$ZULMATHS_HOME/ZulMaths.ini"
+  run 0 -- encrypt "$work/plain.txt"
+  cp "$work/out" "$work/enc.txt"
+  run 0 ZULMATHS_PASSWORD=fromini -- decrypt "$work/enc.txt"
+  cmp -s "$work/out" <(printf '%s' "${text/$'\u65e5'/?}") || fail "ini password not used"
+  # The variable comes first.
+  run 0 ZULMATHS_PASSWORD=other -- decrypt "$work/enc.txt"
+  cmp -s "$work/out" <(printf '%s' "${text/$'\u65e5'/?}") && fail "ini preferred to the variable"
+  # A blank stored password counts as none: the terminal would be asked, and there is none.
+  printf '[DM]\nMasterPassword=   \n' >"$ZULMATHS_HOME/ZulMaths.ini"
+  run 2 -- decrypt "$work/enc.txt"
+  grep -qF "$ZULMATHS_HOME/ZulMaths.ini" "$work/err" || fail "stderr: $(cat "$work/err")"
+  ;;
 usage)
   run 2 -- encrypt "$work/plain.txt" "$work/plain.txt"
   run 2 -- decrypt --frobnicate

@@ -2,6 +2,7 @@
 
 #include "numeric/ComplexVariant.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -185,6 +186,93 @@ TEST(ComplexArrays, ComplexInverse) {
     EXPECT_TRUE(a[0][1].ComplexData().Equals(0, -1));
     EXPECT_TRUE(a[1][0].ComplexData().Equals(0, 0));
     EXPECT_TRUE(a[1][1].ComplexData().Equals(1, 0));
+}
+
+TEST(ComplexArrays, PivotTiesGoToTheLastCandidate) {
+    // All four candidates of [[1, 1], [1, 1]] tie. Taking the last one, (1, 1), eliminates row
+    // 0 into (0, -1); the second step then finds only that 0 and fails. Taking the first one
+    // would leave [[1, 1], [-1, 0]] instead. The failure leaves the matrix as far as it got.
+    for (const bool complexElements : {true, false}) {
+        TComplexMatrix a = Make({{1, 1}, {1, 1}});
+        if (!complexElements)
+            a[0][0] = Variant(1); // an integer element takes the general path
+        EXPECT_THROW(InvertMatrix(a), GeneralError);
+        ExpectMatrix(a, {{0, -1}, {1, 1}});
+    }
+}
+
+TEST(ComplexArrays, GeneralAndComplexPathsAgreeToTheBit) {
+    // The same matrix once with complex elements only and once with one plain real, one
+    // integer and one string among them: the inverses must be identical.
+    const Rows rows = {{4, -2, 1, 0.5}, {3, 6, -4, 2}, {2, 1, 8, -1}, {0.25, -3, 2, 5}};
+    TComplexMatrix allComplex = Make(rows);
+    allComplex[1][2] = ComplexValue(-4, 0.75);
+    TComplexMatrix mixed = CopyMatrix(allComplex);
+    mixed[0][1] = Variant(-2.0);
+    mixed[2][2] = Variant(8);
+    mixed[3][0] = Variant("0.25");
+    InvertMatrix(allComplex);
+    InvertMatrix(mixed);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t j = 0; j < rows.size(); ++j) {
+            ASSERT_TRUE(mixed[i][j].IsComplex()) << i << "," << j;
+            EXPECT_EQ(mixed[i][j].ComplexData().Real(), allComplex[i][j].ComplexData().Real());
+            EXPECT_EQ(mixed[i][j].ComplexData().Imaginary(),
+                      allComplex[i][j].ComplexData().Imaginary());
+        }
+    // And the product of the matrix with its inverse is the identity.
+    TComplexMatrix original = Make(rows);
+    original[1][2] = ComplexValue(-4, 0.75);
+    TComplexMatrix identity = MatrixProduct(original, allComplex);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t j = 0; j < rows.size(); ++j)
+            EXPECT_TRUE(identity[i][j].ComplexData().Equals(i == j ? 1 : 0, 0)) << i << "," << j;
+}
+
+TEST(ComplexArrays, ProductPathsAgreeToTheBit) {
+    // 3x5 times 5x6: the complex-only path sums four columns at a time plus a tail; a single
+    // integer element sends the same product down the general path.
+    TComplexMatrix a = NewMatrix(5, 3, Variant()), b = NewMatrix(6, 5, Variant());
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 5; ++j)
+            a[i][j] = ComplexValue(1.0 / (1 + i + j), (i % 2 ? -0.5 : 0.25) * j);
+    for (std::size_t i = 0; i < 5; ++i)
+        for (std::size_t j = 0; j < 6; ++j)
+            b[i][j] = ComplexValue(std::sqrt(2.0 + i * j), 1.0 / (2 + i) - 0.1 * j);
+    b[0][0] = ComplexValue(3);
+    const TComplexMatrix fast = MatrixProduct(a, b);
+    TComplexMatrix generalB = CopyMatrix(b);
+    generalB[0][0] = Variant(3);
+    const TComplexMatrix general = MatrixProduct(a, generalB);
+    ASSERT_EQ(fast.Rows(), 3u);
+    ASSERT_EQ(fast.Cols(), 6u);
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 6; ++j) {
+            ASSERT_TRUE(general[i][j].IsComplex());
+            EXPECT_EQ(fast[i][j].ComplexData().Real(), general[i][j].ComplexData().Real());
+            EXPECT_EQ(fast[i][j].ComplexData().Imaginary(),
+                      general[i][j].ComplexData().Imaginary());
+        }
+}
+
+TEST(ComplexArrays, PlainRealsStayPlainInProducts) {
+    // Value arithmetic: reals times reals stay plain reals (no snapping), the sum starts from
+    // the complex 0 and so ends complex.
+    TComplexMatrix a{{Variant(1e-13), Variant(1.0)}};
+    TComplexMatrix b{{Variant(1.0)}, {Variant(0.0)}};
+    TComplexMatrix r = MatrixProduct(a, b);
+    ASSERT_EQ(r.Rows(), 1u);
+    EXPECT_TRUE(r[0][0].IsComplex());
+    EXPECT_EQ(r[0][0].ToReal(), 0); // 0 + 1E-13 is snapped when stored as a complex part
+    TComplexArray v = MatrixVectorProduct(a, {Variant(1.0), Variant(0.0)});
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_TRUE(v[0].IsReal()); // starts from the integer 0: stays a plain real
+    EXPECT_EQ(v[0].ToReal(), 1e-13);
+}
+
+TEST(ComplexArrays, OverflowInsideTheProductIsRaised) {
+    TComplexMatrix a{{ComplexValue(1e200)}};
+    EXPECT_THROW(MatrixProduct(a, a), OverflowError);
 }
 
 } // namespace

@@ -252,6 +252,49 @@ const FailCase kFailCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, ComplexFailures, ::testing::ValuesIn(kFailCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ComplexData, FusedProductStepsMatchTheSeparateSteps) {
+    // z +- p * f in one pass must equal DoMultiply then DoAdd/DoSubtract, failures included.
+    struct Case {
+        const char* name;
+        TComplexData z, p, f;
+    };
+    TComplexData nan;
+    nan.SetNaN();
+    const Case cases[] = {
+        {"ordinary", {1.25, -3}, {0.3, 0.7}, {-2.5, 1.1}},
+        {"product snapped", {1, 1}, {1e-7, 0}, {1e-6, 0}},
+        {"result snapped", {0.5, 0.25}, {0.5, 0.25}, {1, 0}},
+        {"overflow", {0, 0}, {1e200, 0}, {1e200, 0}},
+        {"infinity times zero", {0, 0}, {kInf, 0}, {0, 1}},
+        {"infinity kept", {kInf, 0}, {1, 0}, {1, 0}},
+        {"NaN propagates", {1, 1}, nan, {1, 0}},
+    };
+    auto outcome = [](const std::function<void()>& step, const TComplexData& z) {
+        try {
+            step();
+        } catch (const NumericError& e) {
+            return std::string("error ") + e.what();
+        }
+        return std::to_string(std::bit_cast<std::uint64_t>(z.Real())) + " " +
+               std::to_string(std::bit_cast<std::uint64_t>(z.Imaginary()));
+    };
+    for (const Case& c : cases)
+        for (const bool add : {true, false}) {
+            TComplexData fused = c.z, steps = c.z;
+            const std::string a = outcome(
+                [&] { add ? fused.DoAddProduct(c.p, c.f) : fused.DoSubtractProduct(c.p, c.f); },
+                fused);
+            const std::string b = outcome(
+                [&] {
+                    TComplexData t = c.p;
+                    t.DoMultiply(c.f);
+                    add ? steps.DoAdd(t) : steps.DoSubtract(t);
+                },
+                steps);
+            EXPECT_EQ(a, b) << c.name << (add ? " add" : " subtract");
+        }
+}
+
 TEST(ComplexData, ExpJustBelowTheLimitIsFine) {
     TComplexData z(709.7, 0);
     z.DoExp();

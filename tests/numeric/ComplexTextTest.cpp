@@ -1,8 +1,10 @@
 #include "numeric/ComplexData.h"
 #include "numeric/FloatText.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace zul {
@@ -127,6 +129,28 @@ TEST(ComplexText, LongInputParsesOrRefuses) {
     EXPECT_EQ(z.Imaginary(), 2);
     std::string junk(100000, 'x');
     EXPECT_THROW(z.WriteAsString(junk), ConvertError);
+}
+
+TEST(ComplexText, RandomInputParsesOrRefusesNothingElse) {
+    // Texts made of the characters the grammar cares about, in every arrangement chance
+    // gives: each must either parse or raise the conversion error with its position marker.
+    const std::string alphabet = "0123456789+-.eEiI x\t";
+    std::mt19937 random(7);
+    int parsed = 0;
+    for (int n = 0; n < 20000; ++n) {
+        std::string text(random() % 16, ' ');
+        for (char& c : text)
+            c = alphabet[random() % alphabet.size()];
+        TComplexData z;
+        try {
+            z.WriteAsString(text);
+            ++parsed;
+            EXPECT_TRUE(std::isfinite(z.Real()) && std::isfinite(z.Imaginary())) << text;
+        } catch (const ConvertError& e) {
+            EXPECT_NE(std::string(e.what()).find("<?>"), std::string::npos) << text;
+        }
+    }
+    EXPECT_GT(parsed, 0); // the alphabet does make numbers now and then
 }
 
 TEST(ComplexText, RoundTripOfFifteenDigits) {

@@ -375,5 +375,18 @@ TEST(HPOps, EveryOperationRunsOnAFreshEngine) {
     }
 }
 
+TEST(HPOps, AnUnknownOperationChangesNothing) {
+    THPCalc calc = Engine();
+    PushAll(calc, {C(1), C(2)});
+    calc.Input = false;
+    for (int op = kHPOperationCount; op < 256; ++op) {
+        calc.ExecOp(static_cast<THPOperation>(op));
+    }
+    EXPECT_FALSE(calc.Input);
+    EXPECT_EQ(calc.FError, "");
+    EXPECT_TRUE(ScalarIs(calc.StackEntry(0), VarKind::vkComplex, 2, 0));
+    EXPECT_TRUE(ScalarIs(calc.StackEntry(1), VarKind::vkComplex, 1, 0));
+}
+
 } // namespace
 } // namespace zul
