@@ -77,7 +77,8 @@ private:
     void CreateHPOp(std::u16string_view IdentStr, THPOperation AHPOp);
     void CreateClassOp(std::u16string_view IdentStr, ObjectClass AClassOp);
     void CreateProcOp(std::u16string_view IdentStr, std::string_view ParamStr, TOnFuncCall AnExec);
-    void EnterTemplate(std::u16string_view IdentStr, TParseObj& ATemplate);
+    void EnterBuiltIn(std::u16string_view IdentStr, ObjectClass AClass, TObjData AData,
+                      const Variant& AValue = Variant());
     void RemoveObject(TParseObj* obj);
     void FixProc(TDataStack& s, THPMode mode);
     void HexProc(TDataStack& s);
