@@ -53,7 +53,7 @@ void TMemoryNote::SetPlainText(std::u16string_view text) {
     FPictures.clear();
     FSelStart = FSelLength = 0;
     // Room for the results a calculation adds, so that the first one moves nothing.
-    OpenGap(text.size() + text.size() / 4 + 64);
+    OpenGap(text.size() + text.size() / 2 + 64);
     InsertText(0, text, DefaultFormat());
 }
 

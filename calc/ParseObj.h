@@ -83,11 +83,6 @@ public:
 
     TRangeData& Range() { return std::get<TRangeData>(p); }
     const TRangeData& Range() const { return std::get<TRangeData>(p); }
-    // The values of a range, or the elements of a vector (for display and plots).
-    bool IsNoteValue() const {
-        return obClass == VarObject || obClass == ocRange || obClass == ocVector ||
-               obClass == ocMatrix;
-    }
 };
 
 // The names of one calculation, oldest first. Lookup goes through an index by name, and a
