@@ -117,6 +117,14 @@ int RunNotes(std::string_view command, std::span<const std::string_view> args, b
         return status;
     int status = kExitOk;
     for (const std::string& path : options.files) {
+        if (!calculate && !KeepsFormats(NoteFormatOf(path))) {
+            std::cerr << "zulmaths " << command << ": "
+                      << (path == "-" ? std::string("standard input") : path)
+                      << ": a plain-text note keeps no formats, so its results cannot be told "
+                         "from its text; clear works on .rtf notes\n";
+            status = kExitUsage;
+            continue;
+        }
         const std::string target = options.inPlace          ? path
                                    : options.output.empty() ? "-"
                                                             : options.output;

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,27 +39,42 @@ TNoteFormat NoteFormatOf(const std::string& path) {
     return EndsWithNoCase(path, ".rtf") ? TNoteFormat::Rtf : TNoteFormat::PlainText;
 }
 
+bool KeepsFormats(TNoteFormat format) {
+    return format == TNoteFormat::Rtf;
+}
+
 bool ReadNote(const std::string& path, TMemoryNote& note, std::string& error) {
     std::string text;
     if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        if (std::cin.bad()) {
+        char buffer[1 << 16];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+            text.append(buffer, n);
+        if (std::ferror(stdin)) {
             error = "standard input: read error";
             return false;
         }
     } else {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (!in) {
             error = path + ": " + std::strerror(errno);
             return false;
         }
-        std::ostringstream all;
-        all << in.rdbuf();
+        const std::streamoff size = in.tellg();
+        if (size > 0) {
+            text.resize(std::size_t(size));
+            in.seekg(0);
+            in.read(text.data(), size);
+        } else {
+            // A file whose size is not known ahead (a pipe, /proc): read to its end.
+            in.clear();
+            in.seekg(0);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
         if (in.bad()) {
             error = path + ": read error";
             return false;
         }
-        text = all.str();
     }
     note.SetPlainText(Utf8ToUtf16(StripBom(std::move(text))));
     return true;

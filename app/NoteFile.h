@@ -13,6 +13,10 @@ enum class TNoteFormat { PlainText, Rtf };
 // By the file name: ".rtf" (any case) is RTF, everything else plain text; "-" is stdin.
 TNoteFormat NoteFormatOf(const std::string& path);
 
+// True when the format keeps character formats, so that results and errors can be told
+// from the text again (plain text cannot: a result there is just text).
+bool KeepsFormats(TNoteFormat format);
+
 // Reads the note into note; on failure returns false with a message in error.
 bool ReadNote(const std::string& path, TMemoryNote& note, std::string& error);
 

@@ -9,7 +9,7 @@ namespace zul {
 
 TGridParser::TGridParser() {
     FScanner.Reset();
-    FScanner.SetSource({});
+    FScanner.SetSource(std::u16string());
 }
 
 std::string TGridParser::ErrorText(int ACode) const {
@@ -21,7 +21,7 @@ std::string TGridParser::ErrorText(int ACode) const {
 
 void TGridParser::Parse(std::u16string_view text, int col, int row) {
     FScanner.Reset();
-    FScanner.SetSource(text);
+    FScanner.SetSource(std::u16string(text));
     FErrorCode = 0;
     FGridDepth = 0;
     HP.Reset();

@@ -1,5 +1,7 @@
 #include "calc/MemoryNote.h"
 
+#include "calc/Utf16.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -25,10 +27,19 @@ TMemoryNote::TMemoryNote(std::u16string_view text) : TMemoryNote() {
 }
 
 std::uint16_t TMemoryNote::FormatIndex(const TCharFormat& f) {
+    if (f == FLastFormat && !FFormats.empty())
+        return FLastFormatIndex;
+    const std::uint16_t index = InternFormat(f);
+    FLastFormat = f;
+    FLastFormatIndex = index;
+    return index;
+}
+
+std::uint16_t TMemoryNote::InternFormat(const TCharFormat& f) {
     const auto key = FormatKey(f);
     if (auto it = FFormatIndex.find(key); it != FFormatIndex.end())
         return it->second;
-    if (FFormats.size() >= 0xFFFF)
+    if (FFormats.size() >= kPictureBit)
         throw std::length_error("too many character formats in one note");
     FFormats.push_back(f);
     const auto index = std::uint16_t(FFormats.size() - 1);
@@ -41,6 +52,8 @@ void TMemoryNote::SetPlainText(std::u16string_view text) {
     FGapStart = FGapEnd = 0;
     FPictures.clear();
     FSelStart = FSelLength = 0;
+    // Room for the results a calculation adds, so that the first one moves nothing.
+    OpenGap(text.size() + text.size() / 2 + 64);
     InsertText(0, text, DefaultFormat());
 }
 
@@ -86,25 +99,46 @@ void TMemoryNote::OpenGap(std::size_t count) {
 
 std::u16string TMemoryNote::Text() const {
     std::u16string out;
-    const int n = Length();
-    out.reserve(std::size_t(n) + std::size_t(n) / 16);
-    for (int k = 0; k < n; ++k) {
-        const char16_t c = CellAt(k).ch;
-        if (c == kParagraphEnd)
+    out.reserve(std::size_t(Length()) + std::size_t(Length()) / 16);
+    ForEachCell([&](const TCell& c) {
+        if (c.ch == kParagraphEnd)
             out += u"\r\n";
         else
-            out.push_back(c);
-    }
+            out.push_back(c.ch);
+    });
     return out;
 }
 
 std::u16string TMemoryNote::PlainText() const {
     std::u16string out;
-    const int n = Length();
-    out.reserve(std::size_t(n));
-    for (int k = 0; k < n; ++k)
-        out.push_back(CellAt(k).ch);
+    out.reserve(std::size_t(Length()));
+    ForEachCell([&](const TCell& c) { out.push_back(c.ch); });
     return out;
+}
+
+void TMemoryNote::AppendPlainTextUtf8(std::string& out) const {
+    out.reserve(out.size() + std::size_t(Length()));
+    char16_t high = 0; // a high surrogate waiting for its partner
+    ForEachCell([&](const TCell& c) {
+        const char16_t u = c.ch;
+        if (u < 0x80 && high == 0) {
+            out.push_back(char(u));
+            return;
+        }
+        if (high != 0 || (u >= 0xD800 && u <= 0xDBFF)) {
+            if (high == 0) {
+                high = u;
+                return;
+            }
+            const char16_t pair[2] = {high, u};
+            high = 0;
+            out += Utf16ToUtf8(std::u16string_view(pair, 2));
+            return;
+        }
+        out += Utf16ToUtf8(std::u16string_view(&u, 1));
+    });
+    if (high != 0)
+        out += Utf16ToUtf8(std::u16string_view(&high, 1));
 }
 
 void TMemoryNote::SetSelection(int start, int length) {
@@ -116,21 +150,28 @@ void TMemoryNote::SetSelection(int start, int length) {
 TCharFormat TMemoryNote::CharFormatAt(int pos) const {
     if (pos < 0 || pos >= Length())
         throw std::out_of_range("TMemoryNote::CharFormatAt");
-    return FFormats[CellAt(pos).format];
+    return FormatOf(CellAt(pos));
 }
 
 std::vector<TFormatRun> TMemoryNote::FormatRuns() const {
     std::vector<TFormatRun> runs;
-    const int n = Length();
+    int pos = 0;
     int start = 0;
-    while (start < n) {
-        const std::uint16_t f = CellAt(start).format;
-        int end = start + 1;
-        while (end < n && CellAt(end).format == f)
-            ++end;
-        runs.push_back({start, end - start, FFormats[f]});
-        start = end;
-    }
+    std::uint16_t current = 0;
+    const TCell* first = nullptr;
+    ForEachCell([&](const TCell& c) {
+        if (first == nullptr) {
+            first = &c;
+            current = c.format;
+        } else if (c.format != current) {
+            runs.push_back({start, pos - start, FormatOf(TCell{0, current})});
+            start = pos;
+            current = c.format;
+        }
+        ++pos;
+    });
+    if (pos > start)
+        runs.push_back({start, pos - start, FormatOf(TCell{0, current})});
     return runs;
 }
 
@@ -150,7 +191,7 @@ int TMemoryNote::InsertText(int pos, std::u16string_view text, const TCharFormat
                 continue; // the LF of the pair makes the paragraph end
             c = kParagraphEnd;
         }
-        FCells[FGapStart++] = TCell{c, f, -1};
+        FCells[FGapStart++] = TCell{c, f};
         ++inserted;
     }
     return inserted;
@@ -169,6 +210,8 @@ void TMemoryNote::SetUnderline(int pos, int count, TUnderlineKind kind) {
         throw std::out_of_range("TMemoryNote::SetUnderline");
     for (int k = pos; k < pos + count; ++k) {
         TCell& c = CellAt(k);
+        if (IsPicture(c))
+            continue;
         TCharFormat f = FFormats[c.format];
         f.Underline = kind;
         c.format = FormatIndex(f);
@@ -178,15 +221,16 @@ void TMemoryNote::SetUnderline(int pos, int count, TUnderlineKind kind) {
 void TMemoryNote::InsertPicture(int pos, const TNotePicture& picture) {
     if (pos < 0 || pos > Length())
         throw std::out_of_range("TMemoryNote::InsertPicture");
+    if (FPictures.size() >= kPictureBit)
+        throw std::length_error("too many pictures in one note");
     FPictures.push_back(picture);
-    const std::uint16_t f = FormatIndex(DefaultFormat());
     MoveGap(pos);
     OpenGap(1);
-    FCells[FGapStart++] = TCell{kObjectChar, f, std::int32_t(FPictures.size() - 1)};
+    FCells[FGapStart++] = TCell{kObjectChar, std::uint16_t(kPictureBit | (FPictures.size() - 1))};
 }
 
 bool TMemoryNote::IsObjectAt(int pos) const {
-    return pos >= 0 && pos < Length() && CellAt(pos).picture >= 0;
+    return pos >= 0 && pos < Length() && IsPicture(CellAt(pos));
 }
 
 bool TMemoryNote::IsCalculatedPictureAt(int pos) const {
@@ -203,7 +247,7 @@ char16_t TMemoryNote::CharAt(int pos) const {
 const TNotePicture* TMemoryNote::PictureAt(int pos) const {
     if (!IsObjectAt(pos))
         return nullptr;
-    return &FPictures[std::size_t(CellAt(pos).picture)];
+    return &FPictures[CellAt(pos).format & ~kPictureBit];
 }
 
 void TMemoryNote::EndUpdate() {

@@ -8,7 +8,7 @@
 //   in proportion to the note once, not once per insertion.
 // - Formats are interned: each position stores the index of its format in FFormats.
 // - A paragraph end is one position holding LF; a picture is one position holding U+FFFC
-//   and the index of its picture.
+//   and the index of its picture. At most 32767 formats and 32768 pictures.
 
 #include "calc/NoteEditor.h"
 
@@ -29,6 +29,8 @@ public:
     void SetPlainText(std::u16string_view text);
     // The text with LF paragraph ends (pictures as U+FFFC), as plain-text files hold it.
     std::u16string PlainText() const;
+    // The same as UTF-8, appended to out (no UTF-16 copy of a large note on the way).
+    void AppendPlainTextUtf8(std::string& out) const;
 
     std::u16string Text() const override;
     int Length() const override { return int(FCells.size() - (FGapEnd - FGapStart)); }
@@ -59,16 +61,30 @@ public:
     const TNotePicture* PictureAt(int pos) const;
 
 private:
+    // Four bytes a position. A picture's cell holds kPictureBit | its index in FPictures in
+    // place of a format index; its format is the default format.
     struct TCell {
         char16_t ch;
         std::uint16_t format;
-        std::int32_t picture; // index into FPictures, -1 for text
     };
+    static constexpr std::uint16_t kPictureBit = 0x8000;
+    static bool IsPicture(const TCell& c) { return (c.format & kPictureBit) != 0; }
+    const TCharFormat& FormatOf(const TCell& c) const {
+        return FFormats[IsPicture(c) ? 0 : c.format];
+    }
 
     std::uint16_t FormatIndex(const TCharFormat& f);
+    std::uint16_t InternFormat(const TCharFormat& f);
     const TCell& CellAt(int pos) const;
     TCell& CellAt(int pos);
     void MoveGap(int pos);
+    // Calls f for every position in order: the part before the gap, then the part after.
+    template <class F> void ForEachCell(F&& f) const {
+        for (std::size_t k = 0; k < FGapStart; ++k)
+            f(FCells[k]);
+        for (std::size_t k = FGapEnd; k < FCells.size(); ++k)
+            f(FCells[k]);
+    }
     void OpenGap(std::size_t count);
 
     std::vector<TCell> FCells;
@@ -79,6 +95,8 @@ private:
              std::uint16_t>
         FFormatIndex;
     std::vector<TNotePicture> FPictures;
+    TCharFormat FLastFormat;            // the format interned last, and its index: results
+    std::uint16_t FLastFormatIndex = 0; // come one after another in one format
     int FSelStart = 0;
     int FSelLength = 0;
     int FScrollPos = 0;

@@ -72,8 +72,8 @@ TSeqScanner::TSeqScanner() {
     Reset();
 }
 
-void TSeqScanner::SetSource(std::u16string_view text) {
-    FSource.assign(text);
+void TSeqScanner::SetSource(std::u16string text) {
+    FSource = std::move(text);
     FPos = 0;
     FAtEnd = false;
 }

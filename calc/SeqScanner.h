@@ -76,7 +76,7 @@ public:
     int id1 = 0;
 
     // The text to scan; the scanner keeps its own copy. Call after Reset.
-    void SetSource(std::u16string_view text);
+    void SetSource(std::u16string text);
     const std::u16string& Source() const { return FSource; }
 
     void Reset();

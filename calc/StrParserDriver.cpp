@@ -71,12 +71,11 @@ void TStrParser::Parse() {
     FDepth = 0;
     FPending = 0;
     prevSym = NoSym;
-    OriSource.clear();
-    FScanner.SetSource(OriSource);
+    FScanner.SetSource(std::u16string());
     try {
         ClearResults();
-        OriSource = src->Text();
-        FScanner.SetSource(OriSource);
+        // The scanner keeps the text as read (OriSource); the note grows behind it.
+        FScanner.SetSource(src->Text());
         HP.FError.clear();
         FScanner.GetSym();
         RunStatements();
@@ -137,6 +136,7 @@ void TStrParser::EndReport() {
     FStopMessage = message.substr(
         message.find_first_not_of(' ') == std::string::npos ? 0 : message.find_first_not_of(' '));
     // Line and column of the scanner's character in the text as read.
+    const std::u16string& OriSource = FScanner.Source();
     const std::size_t at =
         std::min<std::size_t>(std::size_t(std::max(FScanner.NrOfChar - 1, 0)), OriSource.size());
     FStopLine = 1;

@@ -242,6 +242,11 @@ TStrParser::TKind TStrParser::ParenFactor(TParseObj* ctx) {
         FScanner.GetSym();
         if (ListLiteral(*ctx))
             return TKind::None;
+        // A literal that failed for its shape is no expression either: report the shape.
+        if (FErrorCode == errRaggedMatrix || FErrorCode == errLeftParen ||
+            FErrorCode == errListTooLong || FErrorCode == errNestingDepth ||
+            FErrorCode == errStackDepth)
+            return TKind::None;
         FErrorCode = 0;
         HP.Reset();
         FPending = pending;

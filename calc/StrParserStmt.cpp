@@ -13,6 +13,7 @@ namespace zul {
 // whatever does not fit, and costs at most the new name it made.
 void TStrParser::ParseStatement() {
     TParseObj* p = nullptr;
+    const int line = FScanner.Line;
     switch (FScanner.sym) {
     case LParen:
     case ReNum:
@@ -100,6 +101,14 @@ void TStrParser::ParseStatement() {
     default:
         break;
     }
+    if (prevSym == Ident && FScanner.Line != line) {
+        // A word at the end of a line of prose: the next line is a statement of its own
+        // ("The result is" / "1+2=").
+        if (FTargetIsNew && p != nullptr && !p->BuiltIn)
+            RemoveObject(p);
+        prevSym = NoSym;
+        return;
+    }
     if (FScanner.sym == Ident && prevSym == Ident) {
         // A name followed by a name is prose: "x y" forgets x. Built-in names stay, so
         // that "sin x" or a FIX(...) line does not cost the name that follows.
@@ -125,10 +134,14 @@ void TStrParser::Assignment(TParseObj* p) {
         Error(errNoTarget);
         return;
     }
+    const int line = FScanner.Line;
     FScanner.GetSym();
     FPending = 0;
     FListStored = false;
     const TKind k = Expression(p);
+    // An "=" on the same line shows the value just assigned; one further down is another
+    // statement's.
+    const bool show = FScanner.sym == Eql && FScanner.Line == line;
     if (FErrorCode != 0)
         return;
     if (FScanner.sym == Comma || FScanner.sym == TwoPoint) {
@@ -138,7 +151,7 @@ void TStrParser::Assignment(TParseObj* p) {
     }
     if (FListStored) {
         prevSym = NoSym;
-        if (FScanner.sym == Eql) {
+        if (show) {
             if (p->obClass == ocVector) {
                 prevSym = Ident; // "v := (1, 2) =" shows v as "v =" does
                 FTarget = p;
@@ -149,8 +162,8 @@ void TStrParser::Assignment(TParseObj* p) {
         }
         return;
     }
-    StoreValue(*p, k);
-    if (FErrorCode == 0 && FScanner.sym == Eql && p->obClass == ocVector) {
+    StoreValue(*p, k, show);
+    if (FErrorCode == 0 && show && p->obClass == ocVector) {
         prevSym = Ident;
         FTarget = p;
         FTargetIsNew = false;
@@ -161,8 +174,7 @@ void TStrParser::Assignment(TParseObj* p) {
 
 // Stores the value on the engine in p by its kind. Before "=" the value stays on the
 // engine, so that "x := 2+3 =" stores 5 and shows it.
-void TStrParser::StoreValue(TParseObj& p, TKind kind) {
-    const bool show = FScanner.sym == Eql;
+void TStrParser::StoreValue(TParseObj& p, TKind kind, bool show) {
     switch (kind) {
     case TKind::Scalar: {
         Variant v = PopScalar();
@@ -330,7 +342,7 @@ void TStrParser::DefineElements(TParseObj& p, TRangeData& r, const TSeqScanner::
         p.vecAr[std::size_t(i)] = PopScalar();
         r.rgInc += r.rgBy;
     }
-    if (FScanner.sym == Eql) {
+    if (FScanner.sym == Eql && FScanner.Line == start.Line) {
         prevSym = Ident; // "v[i] := i*i =" shows the vector just made
         FTargetIsNew = false;
     } else {
@@ -399,7 +411,7 @@ bool TStrParser::CumulativeSum(TParseObj& p, TRangeData& r) {
         return true;
     }
     FScanner.GetSym();
-    if (FScanner.sym == Eql) {
+    if (FScanner.sym == Eql && FScanner.Line == start.Line) {
         prevSym = Ident;
         FTargetIsNew = false;
     } else {

@@ -8,6 +8,11 @@ std::u16string Utf8ToUtf16(std::string_view s) {
     std::size_t k = 0;
     while (k < s.size()) {
         const auto b0 = static_cast<unsigned char>(s[k]);
+        if (b0 < 0x80) {
+            out.push_back(char16_t(b0));
+            ++k;
+            continue;
+        }
         char32_t cp = 0xFFFD;
         std::size_t len = 1;
         if (b0 < 0x80) {

@@ -1,5 +1,7 @@
 #include "calc/MemoryNote.h"
 
+#include "calc/Utf16.h"
+
 #include <gtest/gtest.h>
 
 namespace zul {
@@ -73,6 +75,34 @@ TEST(MemoryNote, SelectionIsClampedAndUpdatesNest) {
     n.EndUpdate();
     EXPECT_EQ(n.RepaintCount(), 1);
     EXPECT_EQ(n.UpdateDepth(), 0);
+}
+
+} // namespace
+} // namespace zul
+
+namespace zul {
+namespace {
+
+TEST(MemoryNote, Utf8OutputKeepsEveryCharacter) {
+    // ASCII, two-byte, three-byte and a surrogate pair (four bytes in UTF-8).
+    const std::string text = "a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80z\n";
+    TMemoryNote n(Utf8ToUtf16(text));
+    EXPECT_EQ(n.Length(), 7); // positions count UTF-16 units: the emoji takes two
+    std::string out;
+    n.AppendPlainTextUtf8(out);
+    EXPECT_EQ(out, text);
+    n.InsertText(1, u"\u00DF", TMemoryNote::DefaultFormat()); // moves the gap into the text
+    out.clear();
+    n.AppendPlainTextUtf8(out);
+    EXPECT_EQ(out, "a\xC3\x9F\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80z\n");
+}
+
+TEST(Utf16, MalformedInputBecomesReplacementCharacters) {
+    EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                          "b"),
+              u"a\uFFFDb");
+    EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD");
+    EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");
 }
 
 } // namespace

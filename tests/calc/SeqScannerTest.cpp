@@ -9,7 +9,7 @@ namespace {
 
 std::vector<SymbolType> Scan(std::u16string_view text, std::size_t limit = 64) {
     TSeqScanner s;
-    s.SetSource(text);
+    s.SetSource(std::u16string(text));
     std::vector<SymbolType> out;
     do {
         s.GetSym();

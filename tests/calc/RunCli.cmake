@@ -1,0 +1,31 @@
+# Runs zulmaths as a user would and checks its exit status, its output and its messages.
+#   ZULMATHS  the program     ARGS  its arguments (";"-list; COPY stands for the work copy)
+#   STATUS    expected exit status
+#   EXPECT    file whose text standard output (or, with COPY, the work copy) must equal
+#   STDERR    regular expression standard error must match
+#   INPUT     file copied to WORK/ before the run (the work copy)
+if(INPUT)
+  file(MAKE_DIRECTORY ${WORK})
+  get_filename_component(name ${INPUT} NAME)
+  set(copy ${WORK}/${name})
+  file(COPY_FILE ${INPUT} ${copy})
+  list(TRANSFORM ARGS REPLACE "^COPY$" ${copy})
+endif()
+execute_process(COMMAND ${ZULMATHS} ${ARGS}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc STREQUAL STATUS)
+  message(FATAL_ERROR "exit status ${rc}, expected ${STATUS}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+if(EXPECT)
+  file(READ ${EXPECT} expected)
+  set(actual "${out}")
+  if(INPUT)
+    file(READ ${copy} actual)
+  endif()
+  if(NOT actual STREQUAL expected)
+    message(FATAL_ERROR "output differs\n--- got:\n${actual}\n--- expected:\n${expected}")
+  endif()
+endif()
+if(STDERR AND NOT err MATCHES "${STDERR}")
+  message(FATAL_ERROR "standard error does not match '${STDERR}':\n${err}")
+endif()
