@@ -27,6 +27,13 @@ QString nextImageName() {
 
 RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument& doc) : FDoc(doc), FCursor(&doc) {
     FCursor.movePosition(QTextCursor::Start);
+    // One edit block for the whole load: the document reports one change at the end instead
+    // of one per insertion, and the cursor does not lay out every block it passes.
+    FCursor.beginEditBlock();
+}
+
+RtfDocumentBuilder::~RtfDocumentBuilder() {
+    FCursor.endEditBlock();
 }
 
 void RtfDocumentBuilder::insertText(const QString& text, const QTextCharFormat& format,
@@ -179,7 +186,10 @@ void RtfDocumentBuilder::setColumnWidths() {
 }
 
 void RtfDocumentBuilder::applyParagraph(const QTextBlockFormat& format, const RtfListSpec& list) {
-    FCursor.setBlockFormat(format);
+    // Most paragraphs keep the default format they were opened with; setting it again would
+    // cost an edit of the document per paragraph.
+    if (!(FCursor.blockFormat() == format))
+        FCursor.setBlockFormat(format);
     if (list.FKey.isEmpty())
         return;
     if (QTextList* existing = FLists.value(list.FKey)) {

@@ -37,6 +37,9 @@ public:
     static constexpr int kMaxColumns = 63;
 
     explicit RtfDocumentBuilder(QTextDocument& doc);
+    ~RtfDocumentBuilder();
+    RtfDocumentBuilder(const RtfDocumentBuilder&) = delete;
+    RtfDocumentBuilder& operator=(const RtfDocumentBuilder&) = delete;
 
     // The right cell boundaries (twips) of the row being defined (\cellx).
     void setRowCells(const QList<int>& cellRight) { FRowCells = cellRight; }

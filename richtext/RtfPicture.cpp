@@ -1,7 +1,10 @@
 #include "richtext/RtfPicture.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QMutex>
 #include <QPainter>
 
 namespace zul {
@@ -77,7 +80,43 @@ QImage readDib(const QByteArray& dib) {
     return readImage(file, "BMP");
 }
 
+struct PngCache {
+    QMutex mutex;
+    QCache<qint64, QByteArray> bytes{int(RtfPicture::kPngCacheBytes >> 10)}; // cost in KiB
+};
+
+PngCache& pngCache() {
+    static PngCache cache;
+    return cache;
+}
+
 } // namespace
+
+void RtfPicture::rememberPng(const QImage& image, const QByteArray& png) {
+    if (image.isNull() || png.isEmpty())
+        return;
+    PngCache& cache = pngCache();
+    const QMutexLocker lock(&cache.mutex);
+    cache.bytes.insert(image.cacheKey(), new QByteArray(png), int(png.size() >> 10) + 1);
+}
+
+QByteArray RtfPicture::encodePng(const QImage& image) {
+    PngCache& cache = pngCache();
+    {
+        const QMutexLocker lock(&cache.mutex);
+        if (const QByteArray* png = cache.bytes.object(image.cacheKey()))
+            return *png;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "PNG");
+    if (!writer.write(image))
+        return {};
+    buffer.close();
+    rememberPng(image, png);
+    return png;
+}
 
 QImage RtfPicture::decode(RtfPictureKind kind, const QByteArray& data) {
     if (data.isEmpty())
@@ -85,9 +124,13 @@ QImage RtfPicture::decode(RtfPictureKind kind, const QByteArray& data) {
     switch (kind) {
     case pkPng:
     case pkJpeg:
-    case pkUnknown:
+    case pkUnknown: {
         // Trust the bytes more than the keyword: some writers label JPEG data \pngblip.
-        return readImage(data, nullptr);
+        const QImage image = readImage(data, nullptr);
+        if (data.startsWith("\x89PNG\r\n\x1a\n"))
+            rememberPng(image, data);
+        return image;
+    }
     case pkDib:
         return readDib(data);
     case pkBitmap:

@@ -2,11 +2,10 @@
 
 #include "richtext/CodePage.h"
 #include "richtext/RtfFormat.h"
+#include "richtext/RtfPicture.h"
 
-#include <QBuffer>
 #include <QHash>
 #include <QImage>
-#include <QImageWriter>
 #include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -41,7 +40,7 @@ private:
     void block(const QTextBlock& block, bool inTable, const char* end);
     void paragraphProps(const QTextBlock& block, bool inTable);
     void fragment(const QTextFragment& fragment);
-    void charProps(const QTextCharFormat& format);
+    void charProps(const QTextCharFormat& format); // into FNewProps
     void picture(const QTextImageFormat& format);
     void text(QStringView text);
     void openLink(const QString& href);
@@ -57,9 +56,10 @@ private:
     QHash<QString, int> FFontIndex;
     QList<QRgb> FColors;
     QHash<QRgb, int> FColorIndex;
-    QByteArray FProps;    // the character properties in effect, as written
-    QByteArray FNewProps; // scratch
-    QString FLink;        // href of the open hyperlink field, empty if none
+    QHash<int, QByteArray> FPropsOfFormat; // by the fragment's format index
+    QByteArray FProps;                     // the character properties in effect, as written
+    QByteArray FNewProps;                  // scratch
+    QString FLink;                         // href of the open hyperlink field, empty if none
     int FSymbolFont = -1;
 };
 
@@ -306,7 +306,15 @@ void Writer::fragment(const QTextFragment& f) {
         if (!href.isEmpty())
             openLink(href);
     }
-    charProps(format);
+    auto props = FPropsOfFormat.constFind(f.charFormatIndex());
+    if (props == FPropsOfFormat.constEnd()) {
+        charProps(format);
+        props = FPropsOfFormat.insert(f.charFormatIndex(), FNewProps);
+    }
+    if (*props != FProps) {
+        FOut.append(*props);
+        FProps = *props;
+    }
     if (format.isImageFormat()) {
         const QTextImageFormat image = format.toImageFormat();
         const QString t = f.text();
@@ -397,10 +405,6 @@ void Writer::charProps(const QTextCharFormat& f) {
         p.append("\\highlight").append(index).append("\\chcbpat").append(index);
     }
     p.append(' ');
-    if (p == FProps)
-        return;
-    FOut.append(p);
-    FProps = p;
 }
 
 void Writer::picture(const QTextImageFormat& format) {
@@ -422,12 +426,10 @@ void Writer::picture(const QTextImageFormat& format) {
     }
     if (image.isNull())
         return; // nothing to write: a picture whose data is gone
-    if (png.isEmpty()) {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "PNG");
-        writer.write(image);
-    }
+    if (png.isEmpty())
+        png = RtfPicture::encodePng(image);
+    if (png.isEmpty())
+        return;
     double w = format.width() > 0 ? format.width() : image.width();
     double h = format.height() > 0 ? format.height() : image.height();
     if (format.width() > 0 && format.height() <= 0 && image.width() > 0)
