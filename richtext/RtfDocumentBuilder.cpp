@@ -47,7 +47,7 @@ void RtfDocumentBuilder::insertText(const QString& text, const QTextCharFormat& 
 
 void RtfDocumentBuilder::insertImage(const QImage& image, QSizeF displaySize,
                                      const QTextCharFormat& format, const QString& tag,
-                                     const QString& toolTip, bool inTable) {
+                                     bool inTable) {
     if (image.isNull())
         return;
     enter(inTable);
@@ -60,8 +60,6 @@ void RtfDocumentBuilder::insertImage(const QImage& image, QSizeF displaySize,
     imageFormat.setHeight(displaySize.height());
     if (!tag.isEmpty())
         imageFormat.setProperty(rpPictureTag, tag);
-    if (!toolTip.isEmpty())
-        imageFormat.setToolTip(toolTip);
     FCursor.insertImage(imageFormat);
     FBlockHasContent = true;
 }

@@ -46,7 +46,7 @@ public:
 
     void insertText(const QString& text, const QTextCharFormat& format, bool inTable);
     void insertImage(const QImage& image, QSizeF displaySize, const QTextCharFormat& format,
-                     const QString& tag, const QString& toolTip, bool inTable);
+                     const QString& tag, bool inTable);
     // Ends the current paragraph with the given formats; the next one starts empty.
     void endParagraph(const QTextBlockFormat& format, const RtfListSpec& list, bool inTable);
     // \cell: the current paragraph ends the cell.

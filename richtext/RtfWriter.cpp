@@ -42,6 +42,9 @@ private:
     void fragment(const QTextFragment& fragment);
     void charProps(const QTextCharFormat& format); // into FNewProps
     void picture(const QTextImageFormat& format);
+    void pictureSource(const QTextImageFormat& format);
+    void pictureTag(const QTextImageFormat& format);
+    void hex(const QByteArray& data);
     void text(QStringView text);
     void openLink(const QString& href);
     void closeLink();
@@ -408,6 +411,10 @@ void Writer::charProps(const QTextCharFormat& f) {
 }
 
 void Writer::picture(const QTextImageFormat& format) {
+    if (format.hasProperty(rpPictureSourceData)) {
+        pictureSource(format);
+        return;
+    }
     const QVariant resource = FDoc.resource(QTextDocument::ImageResource, QUrl(format.name()));
     QByteArray png;
     QImage image;
@@ -437,33 +444,58 @@ void Writer::picture(const QTextImageFormat& format) {
     if (format.height() > 0 && format.width() <= 0 && image.height() > 0)
         w = image.width() * h / image.height();
     FOut.append("{\\pict");
-    const QString tag = format.stringProperty(rpPictureTag);
-    if (!tag.isEmpty()) {
-        FOut.append("{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv ");
-        text(tag);
-        FOut.append("}}}");
-    }
+    pictureTag(format);
     FOut.append("\\picscalex100\\picscaley100");
     number("picw", image.width());
     number("pich", image.height());
     number("picwgoal", twips(w));
     number("pichgoal", twips(h));
     FOut.append("\\pngblip\r\n");
-    static const char hex[] = "0123456789abcdef";
+    hex(png);
+    FOut.append('}');
+}
+
+// A picture shown as a placeholder goes back into the file as it came.
+void Writer::pictureSource(const QTextImageFormat& format) {
+    const QSize extent = format.property(rpPictureSourceExtent).toSize();
+    FOut.append("{\\pict");
+    pictureTag(format);
+    number("picw", extent.width());
+    number("pich", extent.height());
+    if (format.width() > 0 && format.height() > 0) {
+        number("picwgoal", twips(format.width()));
+        number("pichgoal", twips(format.height()));
+    }
+    // The kind came from a control word, so it holds only letters and digits.
+    FOut.append('\\').append(format.property(rpPictureSourceKind).toByteArray()).append("\r\n");
+    hex(format.property(rpPictureSourceData).toByteArray());
+    FOut.append('}');
+}
+
+void Writer::pictureTag(const QTextImageFormat& format) {
+    const QString tag = format.stringProperty(rpPictureTag);
+    if (tag.isEmpty())
+        return;
+    FOut.append("{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv ");
+    text(tag);
+    FOut.append("}}}");
+}
+
+void Writer::hex(const QByteArray& data) {
+    static const char digits[] = "0123456789abcdef";
     const qsizetype at = FOut.size();
-    const qsizetype lines = (png.size() + 63) / 64;
-    FOut.resize(at + png.size() * 2 + lines * 2);
+    const qsizetype lines = (data.size() + 63) / 64;
+    FOut.resize(at + data.size() * 2 + lines * 2);
     char* out = FOut.data() + at;
-    for (qsizetype i = 0; i < png.size(); ++i) {
-        const auto b = static_cast<unsigned char>(png[i]);
-        *out++ = hex[b >> 4];
-        *out++ = hex[b & 15];
-        if (i % 64 == 63 || i + 1 == png.size()) {
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        *out++ = digits[b >> 4];
+        *out++ = digits[b & 15];
+        if (i % 64 == 63 || i + 1 == data.size()) {
             *out++ = '\r';
             *out++ = '\n';
         }
     }
-    FOut.append('}');
 }
 
 } // namespace

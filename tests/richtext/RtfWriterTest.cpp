@@ -289,6 +289,22 @@ TEST_P(RtfEdgeRoundTrip, TextSurvives) {
 INSTANTIATE_TEST_SUITE_P(Writer, RtfEdgeRoundTrip, testing::ValuesIn(kEdgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(RtfRoundTrip, PicturesShownAsPlaceholdersKeepTheirData) {
+    const QByteArray wmf = "{\\pict\\wmetafile8\\picw2117\\pich1323\\picwgoal1200\\pichgoal750 "
+                           "0100090000036e00000000000400}";
+    const QByteArray out = RtfWriter::write(*readRtf(rtf("a" + wmf + "b")));
+    EXPECT_TRUE(out.contains("\\picw2117\\pich1323\\picwgoal1200\\pichgoal750\\wmetafile8\r\n"
+                             "0100090000036e00000000000400\r\n}"))
+        << out.constData();
+    EXPECT_FALSE(out.contains("\\pngblip"));
+    const auto back = readRtf(out);
+    const auto pics = pictures(*back);
+    ASSERT_EQ(pics.size(), 1u);
+    EXPECT_EQ(pics[0].format.property(rpPictureSourceData).toByteArray(),
+              QByteArray::fromHex("0100090000036e00000000000400"));
+    EXPECT_EQ(RtfWriter::write(*back), out);
+}
+
 TEST(RtfRoundTrip, TableAtTheStartAndAtTheEnd) {
     QTextDocument doc;
     QTextCursor c(&doc);
