@@ -60,7 +60,6 @@ private:
     QList<QRgb> FColors;
     QHash<QRgb, int> FColorIndex;
     QHash<int, QByteArray> FPropsOfFormat; // by the fragment's format index
-    QByteArray FProps;                     // the character properties in effect, as written
     QByteArray FNewProps;                  // scratch
     QString FLink;                         // href of the open hyperlink field, empty if none
     int FSymbolFont = -1;
@@ -235,7 +234,6 @@ void Writer::table(const QTextTable* t) {
 
 void Writer::block(const QTextBlock& b, bool inTable, const char* end) {
     paragraphProps(b, inTable);
-    FProps.clear(); // \pard leaves the character format alone, but a fresh start is clearer
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment f = it.fragment();
         if (f.isValid())
@@ -314,10 +312,9 @@ void Writer::fragment(const QTextFragment& f) {
         charProps(format);
         props = FPropsOfFormat.insert(f.charFormatIndex(), FNewProps);
     }
-    if (*props != FProps) {
-        FOut.append(*props);
-        FProps = *props;
-    }
+    // Each run is a group of its own: LibreOffice loses text and paragraph marks when a
+    // \super that was switched on outside a group meets a \par.
+    FOut.append('{').append(*props);
     if (format.isImageFormat()) {
         const QTextImageFormat image = format.toImageFormat();
         const QString t = f.text();
@@ -325,9 +322,10 @@ void Writer::fragment(const QTextFragment& f) {
             if (c == QChar::ObjectReplacementCharacter)
                 picture(image);
         }
-        return;
+    } else {
+        text(f.text());
     }
-    text(f.text());
+    FOut.append('}');
 }
 
 void Writer::openLink(const QString& href) {
@@ -337,7 +335,6 @@ void Writer::openLink(const QString& href) {
     text(target);
     FOut.append("\"}}{\\fldrslt{");
     FLink = href;
-    FProps.clear();
 }
 
 void Writer::closeLink() {
@@ -345,7 +342,6 @@ void Writer::closeLink() {
         return;
     FOut.append("}}}");
     FLink.clear();
-    FProps.clear();
 }
 
 void Writer::charProps(const QTextCharFormat& f) {

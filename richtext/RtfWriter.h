@@ -3,8 +3,8 @@
 // RtfReader reads back to the same text, formats and pictures.
 //
 // The output is 7-bit ASCII: characters beyond it are written as \uN with a Windows-1252
-// (or '?') fallback. Fonts and colours go into the tables; each run states its full
-// character format after \plain; paragraphs use \pard. Lists are written in the old \pn
+// (or '?') fallback. Fonts and colours go into the tables; each run is a group that states
+// its full character format after \plain; paragraphs use \pard. Lists are written in the old \pn
 // form, which WordPad understands, with the list's indent in \li and a hanging \fi.
 // Pictures are written as PNG (\pngblip) with their display size in \picwgoal/\pichgoal
 // and their rpPictureTag as the \picprop description. The root frame's background colour

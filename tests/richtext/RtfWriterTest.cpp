@@ -6,6 +6,7 @@
 #include "richtext/RtfReader.h"
 #include "tests/richtext/RtfTestSupport.h"
 
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextList>
@@ -195,6 +196,22 @@ TEST(RtfWriter, WritesWhatOtherProgramsLookFor) {
     EXPECT_TRUE(out.contains("\\trowd"));
     EXPECT_TRUE(out.contains("\\cellx1500\\"));
     EXPECT_TRUE(out.endsWith("}\r\n"));
+}
+
+TEST(RtfWriter, SuperscriptEndsBeforeTheParagraphMark) {
+    // LibreOffice drops text and the paragraph mark after a \super still on at a \par.
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat super;
+    super.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    c.insertText(QStringLiteral("x"));
+    c.insertText(QStringLiteral("2"), super);
+    c.insertBlock();
+    c.insertText(QStringLiteral("next"));
+    const QString out = QString::fromLatin1(RtfWriter::write(doc));
+    EXPECT_TRUE(out.contains(QStringLiteral("\\super 2}"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QRegularExpression(QStringLiteral("\\\\super[^}]*\\\\par"))))
+        << out.toStdString();
 }
 
 TEST(RtfRoundTrip, NoteKeepsTextFormatsAndPictures) {
