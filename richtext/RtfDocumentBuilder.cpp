@@ -74,6 +74,10 @@ void RtfDocumentBuilder::endParagraph(const QTextBlockFormat& format, const RtfL
 void RtfDocumentBuilder::endCell(const QTextBlockFormat& format, const RtfListSpec& list) {
     enter(true);
     applyParagraph(format, list);
+    if (!FTable) { // no table could be made: the cell is a paragraph
+        FNeedBlock = true;
+        return;
+    }
     ++FCol;
     FCellEntered = false;
 }
@@ -96,7 +100,24 @@ void RtfDocumentBuilder::finish(const QTextBlockFormat& format, const RtfListSpe
         applyParagraph(format, list);
 }
 
+bool RtfDocumentBuilder::spendCells(qint64 cells) {
+    if (cells > FCellBudget) {
+        FTablesFull = true;
+        return false;
+    }
+    FCellBudget -= cells;
+    return true;
+}
+
 void RtfDocumentBuilder::enter(bool inTable) {
+    if (FTablesFull)
+        inTable = false;
+    if (inTable && !FTable && !spendCells(std::clamp(int(FRowCells.size()), 1, kMaxColumns)))
+        inTable = false;
+    if (inTable && FTable && FRowPending && !spendCells(FTable->columns())) {
+        leaveTable();
+        inTable = false;
+    }
     if (!inTable) {
         if (FTable)
             leaveTable();
@@ -146,7 +167,8 @@ void RtfDocumentBuilder::enterCell() {
     FCellEntered = true;
     FNeedBlock = false;
     const int wanted = std::min(FCol + 1, int(kMaxColumns));
-    if (wanted > FTable->columns())
+    if (wanted > FTable->columns() &&
+        spendCells(qint64(wanted - FTable->columns()) * FTable->rows()))
         FTable->appendColumns(wanted - FTable->columns());
     if (FCol < FTable->columns()) {
         FCursor = FTable->cellAt(FRow, FCol).firstCursorPosition();

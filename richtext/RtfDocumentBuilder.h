@@ -41,6 +41,10 @@ public:
     RtfDocumentBuilder(const RtfDocumentBuilder&) = delete;
     RtfDocumentBuilder& operator=(const RtfDocumentBuilder&) = delete;
 
+    // Table cells this document may have in all. Rows and columns beyond it are not made;
+    // their content follows as plain paragraphs.
+    void setCellBudget(qint64 cells) { FCellBudget = cells; }
+
     // The right cell boundaries (twips) of the row being defined (\cellx).
     void setRowCells(const QList<int>& cellRight) { FRowCells = cellRight; }
 
@@ -62,6 +66,7 @@ private:
     void openPendingBlock();
     void applyParagraph(const QTextBlockFormat& format, const RtfListSpec& list);
     void setColumnWidths();
+    bool spendCells(qint64 cells);
 
     QTextDocument& FDoc;
     QTextCursor FCursor;
@@ -74,7 +79,8 @@ private:
     bool FCellEntered = false; // the cursor stands in cell (FRow, FCol)
     bool FBlockHasContent = false;
     bool FNeedBlock = false; // a \par ended the last paragraph; the next content opens one
-    int FImageCount = 0;
+    qint64 FCellBudget = 1 << 20;
+    bool FTablesFull = false; // the budget ran out: no more tables
 };
 
 } // namespace zul

@@ -349,7 +349,8 @@ void RtfParser::commitFont() {
 }
 
 void RtfParser::finishPicture(const State& s) {
-    const QImage decoded = RtfPicture::decode(FPict.kind, FPict.data);
+    const QImage decoded = RtfPicture::decode(FPict.kind, FPict.data, FImageBudget);
+    FImageBudget -= decoded.sizeInBytes();
     const double sx = FPict.scalex / 100.0;
     const double sy = FPict.scaley / 100.0;
     double w = 0, h = 0;
@@ -373,7 +374,7 @@ void RtfParser::finishPicture(const State& s) {
     QImage image = decoded;
     QTextCharFormat format = charFormat(s);
     if (image.isNull()) {
-        image = RtfPicture::placeholder(QSize(int(w), int(h)));
+        image = RtfPicture::placeholder();
         format.setToolTip(FPict.kind == pkMetafile
                               ? QStringLiteral("Picture in a format not shown here")
                               : QStringLiteral("Damaged picture"));

@@ -33,6 +33,7 @@ inline constexpr int kListIndentTwips = 600; // one list level: QTextDocument's 
 inline constexpr int kBulletHangTwips = 360; // the hanging first line that holds the bullet
 inline constexpr int kMaxShapeText = 4096;   // bound of a field instruction or shape property
 inline constexpr char16_t kReplacement = 0xFFFD;
+inline constexpr qint64 kImageBudget = 512ll << 20;
 
 // Where the text of a group goes.
 enum Dest : quint8 {
@@ -124,6 +125,9 @@ class RtfParser {
 
 public:
     RtfParser(QByteArrayView data, QTextDocument& doc) : FTokens(data), FDoc(doc), FBuilder(doc) {
+        // Every real cell costs at least "\cell" in the file; more than that can only come
+        // from rows padded to the table's width.
+        FBuilder.setCellBudget(data.size() / 5 + 4096);
         FStack.reserve(64);
         // Bytes outside the document's group (a BOM, blanks before "{\rtf") are no text.
         State outside;
@@ -204,8 +208,12 @@ private:
     QList<int> FRowCells;
     QString FFieldInst;
     std::vector<QString> FLinks;
+    QHash<QString, int> FLinkIndex;
     QString FSn, FSv;
     Picture FPict;
+    // Pixels all decoded pictures may take; pictures beyond it are shown as placeholders
+    // (and saved as they came), so a few small files cannot claim gigabytes.
+    qint64 FImageBudget = rtf::kImageBudget;
     QColor FBackground;
 
     // Pending text and bytes.

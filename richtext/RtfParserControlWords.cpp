@@ -114,8 +114,14 @@ bool RtfParser::destinationWord(RtfKeyword kw, const RtfToken& t) {
         setDest(dsText);
         const QString href = hyperlinkTarget(FFieldInst);
         if (!href.isEmpty()) {
-            FLinks.push_back(href);
-            top().link = int(FLinks.size()) - 1;
+            // One entry per distinct target: results repeated without new instructions
+            // must not copy the target each time.
+            auto known = FLinkIndex.constFind(href);
+            if (known == FLinkIndex.constEnd()) {
+                FLinks.push_back(href);
+                known = FLinkIndex.insert(href, int(FLinks.size()) - 1);
+            }
+            top().link = *known;
         }
         return true;
     }
