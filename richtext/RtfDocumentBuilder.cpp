@@ -96,6 +96,8 @@ void RtfDocumentBuilder::finish(const QTextBlockFormat& format, const RtfListSpe
     // none (as in RichEdit); text after the last \par is a paragraph of its own.
     if (FTable && (FRowPending || !inTable))
         leaveTable();
+    else if (FTable) // the file ends inside a row
+        trimTable();
     if (!FNeedBlock && FBlockHasContent)
         applyParagraph(format, list);
 }
@@ -114,7 +116,7 @@ void RtfDocumentBuilder::enter(bool inTable) {
         inTable = false;
     if (inTable && !FTable && !spendCells(std::clamp(int(FRowCells.size()), 1, kMaxColumns)))
         inTable = false;
-    if (inTable && FTable && FRowPending && !spendCells(FTable->columns())) {
+    if (inTable && FTable && FRowPending && FRow + 1 >= FTable->rows() && !growRows()) {
         leaveTable();
         inTable = false;
     }
@@ -144,7 +146,6 @@ void RtfDocumentBuilder::enter(bool inTable) {
         FNeedBlock = false;
     }
     if (FRowPending) {
-        FTable->appendRows(1);
         ++FRow;
         FCol = 0;
         FRowPending = false;
@@ -181,7 +182,32 @@ void RtfDocumentBuilder::enterCell() {
     FBlockHasContent = false;
 }
 
+// Rows are added in batches that double the table: Qt rebuilds a table's cell index after
+// every change of its shape, so adding one row at a time takes time quadratic in the size
+// of the table. The rows left unused are removed when the table ends.
+bool RtfDocumentBuilder::growRows() {
+    const qint64 columns = FTable->columns();
+    const qint64 batch = std::min<qint64>(FTable->rows(), FCellBudget / columns);
+    if (batch < 1) {
+        FTablesFull = true;
+        return false;
+    }
+    FCellBudget -= batch * columns;
+    FTable->appendRows(int(batch));
+    return true;
+}
+
+void RtfDocumentBuilder::trimTable() {
+    const int used = FRow + 1;
+    const int spare = FTable->rows() - used;
+    if (spare <= 0)
+        return;
+    FCellBudget += qint64(spare) * FTable->columns();
+    FTable->removeRows(used, spare);
+}
+
 void RtfDocumentBuilder::leaveTable() {
+    trimTable();
     FCursor.setPosition(FTable->lastPosition() + 1);
     FTable = nullptr;
     FRowPending = false;

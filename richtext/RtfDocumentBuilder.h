@@ -41,9 +41,10 @@ public:
     RtfDocumentBuilder(const RtfDocumentBuilder&) = delete;
     RtfDocumentBuilder& operator=(const RtfDocumentBuilder&) = delete;
 
-    // Table cells this document may have in all. Rows and columns beyond it are not made;
-    // their content follows as plain paragraphs.
-    void setCellBudget(qint64 cells) { FCellBudget = cells; }
+    // Table cells this document may have in all (at most kMaxCells). Rows and columns beyond
+    // it are not made; their content follows as plain paragraphs.
+    void setCellBudget(qint64 cells) { FCellBudget = std::min(cells, kMaxCells); }
+    static constexpr qint64 kMaxCells = 50000;
 
     // The right cell boundaries (twips) of the row being defined (\cellx).
     void setRowCells(const QList<int>& cellRight) { FRowCells = cellRight; }
@@ -67,6 +68,8 @@ private:
     void applyParagraph(const QTextBlockFormat& format, const RtfListSpec& list);
     void setColumnWidths();
     bool spendCells(qint64 cells);
+    bool growRows();
+    void trimTable();
 
     QTextDocument& FDoc;
     QTextCursor FCursor;
@@ -79,7 +82,7 @@ private:
     bool FCellEntered = false; // the cursor stands in cell (FRow, FCol)
     bool FBlockHasContent = false;
     bool FNeedBlock = false; // a \par ended the last paragraph; the next content opens one
-    qint64 FCellBudget = 1 << 20;
+    qint64 FCellBudget = kMaxCells;
     bool FTablesFull = false; // the budget ran out: no more tables
 };
 

@@ -1,6 +1,7 @@
 // Input no program would write: the reader must neither crash nor hang nor allocate without
 // bound, and keeps what it can understand.
 
+#include "richtext/RtfDocumentBuilder.h"
 #include "richtext/RtfFormat.h"
 #include "richtext/RtfPicture.h"
 #include "richtext/RtfReader.h"
@@ -126,7 +127,7 @@ TEST(RtfHostile, RowsPaddedToTheTableWidthAreBounded) {
         if (auto* t = qobject_cast<QTextTable*>(f))
             cells += qint64(t->rows()) * t->columns();
     EXPECT_GT(cells, 0);
-    EXPECT_LE(cells, data.size() / 5 + 4096 + 63);
+    EXPECT_LE(cells, RtfDocumentBuilder::kMaxCells);
 }
 
 TEST(RtfHostile, EmptyPicturesShareOnePlaceholder) {
