@@ -2,6 +2,7 @@
 # Installs what is missing, builds ZulMaths and runs its test suite.
 #   ./test.sh              Release build, all tests
 #   ./test.sh --sanitize   the same under AddressSanitizer + UndefinedBehaviorSanitizer
+#   ./test.sh --fuzz [S]   builds the libFuzzer targets (clang) and runs each for S seconds (60)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,8 +10,13 @@ mode=release
 case "${1:-}" in
   "") ;;
   --sanitize) mode=sanitize ;;
-  *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;;
+  --fuzz) mode=fuzz ;;
+  *) echo "usage: ./test.sh [--sanitize | --fuzz [SECONDS]]" >&2; exit 2 ;;
 esac
+
+if [[ $mode == fuzz ]]; then
+  exec ./scripts/fuzz.sh "${2:-60}"
+fi
 
 ./scripts/bootstrap.sh
 

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "app/CryptCommand.h"
 
 #include <array>
 #include <string_view>
@@ -10,7 +11,11 @@ namespace {
 using zul::app::Command;
 
 // Every sub-command of the binary, in the order the usage text lists them.
-constexpr std::array<Command, 0> kCommands{};
+constexpr std::array kCommands{
+    Command{"encrypt", "encrypt [FILE]     encrypt a text under the master password",
+            zul::app::RunEncryptCommand},
+    Command{"decrypt", "decrypt [FILE]     decrypt a ZulCrypt text", zul::app::RunDecryptCommand},
+};
 
 } // namespace
 

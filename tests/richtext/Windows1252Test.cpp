@@ -1,0 +1,57 @@
+#include "richtext/Windows1252.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace zul {
+namespace {
+
+TEST(Windows1252, Utf8ToAnsi) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::string ansi;
+    };
+    const Case kCases[] = {
+        {"ASCII unchanged", "abc #65\r\n", "abc #65\r\n"},
+        {"Latin-1 letters", "Gr\u00fc\u00dfe \u00e9",
+         "Gr\xfc\xdf"
+         "e \xe9"},
+        {"euro sign", "\u20ac", "\x80"},
+        {"typographic quotes and dashes", "\u201c\u201d\u2018\u2019\u2013\u2014",
+         "\x93\x94\x91\x92\x96\x97"},
+        {"undefined byte's control character", "\u0081\u009d", "\x81\x9d"},
+        {"C1 control of a defined byte", "\u0080", "\x80"},
+        {"outside the code page", "\u65e5\u672c x", "?? x"},
+        {"outside the BMP", "\U0001F600", "?"},
+        {"stray continuation byte", "a\x80z", "a?z"},
+        {"invalid lead byte", "\xff", "?"},
+        {"overlong slash", "\xc0\xaf", "??"},
+        {"encoded surrogate", "\xed\xa0\x80", "???"},
+        {"truncated sequence keeps the next letter",
+         "\xe2\x82"
+         "a",
+         "?a"},
+        {"truncated at the end", "a\xe2", "a?"},
+        {"above U+10FFFF", "\xf4\x90\x80\x80", "????"},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.name;
+}
+
+TEST(Windows1252, AnsiToUtf8) {
+    EXPECT_EQ(AnsiToUtf8("\x80"), "\u20ac");
+    EXPECT_EQ(AnsiToUtf8("\xe9\x9f"), "\u00e9\u0178");
+    EXPECT_EQ(AnsiToUtf8("\x8d"), "\u008d");
+    EXPECT_EQ(AnsiToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
+TEST(Windows1252, EveryByteSurvivesTheRoundTrip) {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(all)), all);
+}
+
+} // namespace
+} // namespace zul
