@@ -348,14 +348,23 @@ void Writer::charProps(const QTextCharFormat& f) {
     const QFont base = FDoc.defaultFont();
     QByteArray& p = FNewProps;
     p.clear();
+    // Qt 6 keeps the face in FontFamilies; formats made with the older setFontFamily carry
+    // FontFamily instead.
     QString family = base.family();
-    const QVariant families = f.property(QTextFormat::FontFamilies);
-    if (families.isValid() && !families.toStringList().isEmpty())
-        family = families.toStringList().constFirst();
-    const int charset = f.hasProperty(rpCharset) ? f.intProperty(rpCharset) : -1;
+    const QStringList families = f.property(QTextFormat::FontFamilies).toStringList();
+    if (!families.isEmpty())
+        family = families.constFirst();
+    else if (f.hasProperty(QTextFormat::FontFamily))
+        family = f.stringProperty(QTextFormat::FontFamily);
+    family.remove(u';'); // it would end the font table entry
+    const int charset =
+        f.hasProperty(rpCharset) ? std::clamp(f.intProperty(rpCharset), 0, 255) : -1;
     p.append("\\plain\\f").append(QByteArray::number(fontIndex(family, charset)));
-    double points =
-        f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : base.pointSizeF();
+    double points = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize() * 0.75;
+    if (f.hasProperty(QTextFormat::FontPointSize))
+        points = f.fontPointSize();
+    else if (f.hasProperty(QTextFormat::FontPixelSize)) // 96 pixels per inch
+        points = f.intProperty(QTextFormat::FontPixelSize) * 0.75;
     if (points <= 0)
         points = 12;
     p.append("\\fs").append(QByteArray::number(std::lround(points * 2)));

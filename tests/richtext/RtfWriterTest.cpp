@@ -198,6 +198,23 @@ TEST(RtfWriter, WritesWhatOtherProgramsLookFor) {
     EXPECT_TRUE(out.endsWith("}\r\n"));
 }
 
+TEST(RtfWriter, FacesAndSizesSetInEveryWayQtOffers) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat byFont;
+    byFont.setFont(QFont(QStringLiteral("Tahoma"), 8));
+    c.insertText(QStringLiteral("a"), byFont);
+    QTextCharFormat byOldProperties;
+    byOldProperties.setProperty(QTextFormat::FontFamily, QStringLiteral("Courier New"));
+    byOldProperties.setProperty(QTextFormat::FontPixelSize, 20);
+    c.insertText(QStringLiteral("b"), byOldProperties);
+    const auto back = readRtf(RtfWriter::write(doc));
+    EXPECT_EQ(formatOf(*back, u"a"_qs).fontFamilies().toStringList(), QStringList{"Tahoma"});
+    EXPECT_EQ(formatOf(*back, u"a"_qs).fontPointSize(), 8.0);
+    EXPECT_EQ(formatOf(*back, u"b"_qs).fontFamilies().toStringList(), QStringList{"Courier New"});
+    EXPECT_EQ(formatOf(*back, u"b"_qs).fontPointSize(), 15.0);
+}
+
 TEST(RtfWriter, SuperscriptEndsBeforeTheParagraphMark) {
     // LibreOffice drops text and the paragraph mark after a \super still on at a \par.
     QTextDocument doc;
