@@ -32,9 +32,23 @@ std::string Narrow(const std::u16string& s) {
     return out;
 }
 
+// Runs as the editor reports them, neighbours of one format joined: an editor may split a
+// run where it likes (the in-memory note does at pictures).
+std::vector<TFormatRun> JoinedRuns(const TNoteEditor& e) {
+    std::vector<TFormatRun> out;
+    for (const TFormatRun& r : e.FormatRuns()) {
+        if (!out.empty() && out.back().Format == r.Format &&
+            out.back().Start + out.back().Length == r.Start)
+            out.back().Length += r.Length;
+        else
+            out.push_back(r);
+    }
+    return out;
+}
+
 void ExpectSameRuns(const TNoteEditor& qt, const TNoteEditor& memory) {
-    const auto a = qt.FormatRuns();
-    const auto b = memory.FormatRuns();
+    const auto a = JoinedRuns(qt);
+    const auto b = JoinedRuns(memory);
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t k = 0; k < a.size(); ++k) {
         EXPECT_EQ(a[k].Start, b[k].Start) << k;
