@@ -4,6 +4,7 @@
 //   bench_note_editor --benchmark_min_time=0.2
 #include "calc/MemoryNote.h"
 #include "calc/StrParser.h"
+#include "richtext/NoteTextEdit.h"
 #include "richtext/QtNoteEditor.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -101,6 +103,30 @@ void BM_QtClearResults(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// Calc in a note window's editor: the widget is shown (offscreen), so the document is laid
+// out as it changes.
+void BM_WidgetCalc(benchmark::State& state) {
+    EnsureApplication();
+    const std::u16string text = Note(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto edit = std::make_unique<NoteTextEdit>();
+        edit->resize(600, 400);
+        edit->NoteEditor().InsertText(0, text, TMemoryNote::DefaultFormat());
+        edit->show();
+        QApplication::processEvents();
+        TStrParser parser(&edit->NoteEditor());
+        state.ResumeTiming();
+        parser.Parse();
+        QApplication::processEvents(); // the repaint after the calculation
+        state.PauseTiming();
+        Check(parser, state);
+        edit.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 // The same Calc on the in-memory note: the price of the engine and the parser alone.
 void BM_MemoryCalc(benchmark::State& state) {
     const std::u16string text = Note(int(state.range(0)));
@@ -125,6 +151,7 @@ BENCHMARK(BM_QtClearResults)
     ->ArgsProduct({{1000, 10000}, {0, 1}})
     ->ArgNames({"lines", "undo"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WidgetCalc)->Arg(1000)->Arg(10000)->ArgName("lines")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryCalc)->Arg(1000)->Arg(10000)->ArgName("lines")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "richtext/RtfFormat.h"
 #include "tests/richtext/QtTestApp.h"
 
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -328,6 +329,38 @@ TEST(NoteTextEdit, SelectionDoesNotScrollAndUpdatesResume) {
     EXPECT_TRUE(edit.updatesEnabled());
     e.SetScrollPos(50);
     EXPECT_EQ(edit.verticalScrollBar()->value(), 50);
+}
+
+} // namespace
+} // namespace zul
+
+namespace zul {
+namespace {
+
+// Pastes and drops arrive through insertFromMimeData.
+class PastingEdit : public NoteTextEdit {
+public:
+    using NoteTextEdit::canInsertFromMimeData;
+    using NoteTextEdit::insertFromMimeData;
+};
+
+TEST(NoteTextEdit, PastedImageIsTheUsersPicture) {
+    test::TestApp();
+    PastingEdit edit;
+    edit.NoteEditor().InsertText(0, u"ab", TMemoryNote::DefaultFormat());
+    QTextCursor c = edit.textCursor();
+    c.setPosition(1);
+    edit.setTextCursor(c);
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QMimeData mime;
+    mime.setImageData(image);
+    ASSERT_TRUE(edit.canInsertFromMimeData(&mime));
+    edit.insertFromMimeData(&mime);
+    QtNoteEditor& e = edit.NoteEditor();
+    EXPECT_EQ(e.Text(), u"a\uFFFCb");
+    EXPECT_TRUE(e.IsObjectAt(1));
+    EXPECT_FALSE(e.IsCalculatedPictureAt(1));
 }
 
 } // namespace
