@@ -1,6 +1,6 @@
 #include "app/NoteFile.h"
 
-#include "calc/Utf16.h"
+#include "util/Utf8.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "calc/MemoryNote.h"
 
-#include "calc/Utf16.h"
+#include "util/Utf8.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -2,8 +2,8 @@
 #include "calc/ParseError.h"
 #include "calc/PlotCall.h"
 #include "calc/StrParser.h"
-#include "calc/Utf16.h"
 #include "numeric/ComplexVariant.h"
+#include "util/Utf8.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 //   BM_ClearResults/N     removing the results of an N-line note
 #include "calc/MemoryNote.h"
 #include "calc/StrParser.h"
-#include "calc/Utf16.h"
+#include "util/Utf8.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

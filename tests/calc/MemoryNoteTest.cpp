@@ -1,6 +1,6 @@
 #include "calc/MemoryNote.h"
 
-#include "calc/Utf16.h"
+#include "util/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -95,14 +95,6 @@ TEST(MemoryNote, Utf8OutputKeepsEveryCharacter) {
     out.clear();
     n.AppendPlainTextUtf8(out);
     EXPECT_EQ(out, "a\xC3\x9F\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80z\n");
-}
-
-TEST(Utf16, MalformedInputBecomesReplacementCharacters) {
-    EXPECT_EQ(Utf8ToUtf16("a\xFF"
-                          "b"),
-              u"a\uFFFDb");
-    EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD");
-    EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "calc/MemoryNote.h"
 #include "calc/StrParser.h"
-#include "calc/Utf16.h"
+#include "util/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
