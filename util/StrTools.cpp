@@ -1,5 +1,7 @@
 #include "util/StrTools.h"
 
+#include "util/Utf8.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -9,65 +11,6 @@
 namespace zul {
 
 namespace {
-
-struct CodePoint {
-    char32_t value;
-    std::size_t length;
-};
-
-// Decodes the UTF-8 sequence at text[i]. A byte that does not start a well-formed sequence
-// stands for itself, so that arbitrary bytes pass through the folding unchanged.
-CodePoint DecodeUtf8(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char b0 = byte(i);
-    if (b0 < 0x80) {
-        return {b0, 1};
-    }
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2, cp = b0 & 0x1F, minimum = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3, cp = b0 & 0x0F, minimum = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4, cp = b0 & 0x07, minimum = 0x10000;
-    } else {
-        return {b0, 1};
-    }
-    if (i + length > text.size()) {
-        return {b0, 1};
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const unsigned char b = byte(i + k);
-        if ((b & 0xC0) != 0x80) {
-            return {b0, 1};
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return {b0, 1};
-    }
-    return {cp, length};
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -207,9 +150,11 @@ bool StrToFloatSI(std::string_view text, double& value, char decimalSeparator) {
     // Skip a leading label such as "x =" or "$": every code from 19 to 42 and from 58 to 255.
     std::size_t start = 0;
     while (start < s.size()) {
-        const CodePoint cp = DecodeUtf8(s, start);
-        if ((cp.value >= 19 && cp.value <= 42) || (cp.value >= 58 && cp.value <= 255)) {
-            start += cp.length;
+        // A byte that does not start a well-formed sequence counts as the code of that byte.
+        const Utf8Char c = DecodeUtf8(s, start, Utf8Resync::kByte);
+        const char32_t code = c.valid ? c.value : static_cast<unsigned char>(s[start]);
+        if ((code >= 19 && code <= 42) || (code >= 58 && code <= 255)) {
+            start += c.length;
         } else {
             break;
         }
@@ -307,14 +252,15 @@ std::string UpperCaseDos(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const CodePoint cp = DecodeUtf8(text, i);
-        const bool wellFormed = cp.length > 1 || cp.value < 0x80;
-        if (wellFormed) {
-            AppendUtf8(out, UpCaseDos(cp.value));
+        // A byte that does not start a well-formed sequence stands for itself, so that
+        // arbitrary bytes pass through the folding unchanged.
+        const Utf8Char c = DecodeUtf8(text, i, Utf8Resync::kByte);
+        if (c.valid) {
+            AppendUtf8(out, UpCaseDos(c.value));
         } else {
             out.push_back(text[i]);
         }
-        i += cp.length;
+        i += c.length;
     }
     return out;
 }

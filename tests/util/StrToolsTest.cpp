@@ -122,6 +122,10 @@ TEST(UpperCaseDos, FoldsEveryCharacterOfUtf8Text) {
                           3));
 }
 
+TEST(UpperCaseDos, KeepsEveryByteOfABrokenSequence) {
+    EXPECT_EQ(UpperCaseDos("a\xE2\x82z\xED\xA0\x80"), "A\xE2\x82Z\xED\xA0\x80");
+}
+
 TEST(StripTrailingZeros, TrimsOnlyAfterAPoint) {
     const struct {
         const char* in;
