@@ -2,7 +2,7 @@
 // the input's size, and Crypt followed by Decrypt gives the text back.
 #include "richtext/Blowfish.h"
 #include "richtext/EncryptedText.h"
-#include "richtext/Windows1252.h"
+#include "util/Windows1252.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -39,9 +39,4 @@ private:
     std::array<char, kMaxLength> FChars{};
 };
 
-// Windows-1252 conversions of single characters.
-char32_t Windows1252ToUnicode(unsigned char byte) noexcept;
-// The Windows-1252 byte of a code point, or '?' when the code page has none.
-unsigned char UnicodeToWindows1252(char32_t cp) noexcept;
-
 } // namespace zul

@@ -1,7 +1,7 @@
 #include "richtext/EncryptedText.h"
 
-#include "richtext/Windows1252.h"
 #include "util/RandomBytes.h"
+#include "util/Windows1252.h"
 
 #include <algorithm>
 #include <array>

@@ -118,5 +118,11 @@ TEST(Str80, UnicodeOutsideTheCodePageBecomesAQuestionMark) {
     EXPECT_EQ(Str80(raw.ToUtf8()), raw);
 }
 
+TEST(Str80, EachBrokenByteAndEachC1ControlOfADefinedByteIsAQuestionMark) {
+    EXPECT_EQ(Str80("\xE2\x82z").Bytes(), "??z");
+    EXPECT_EQ(Str80("\xED\xA0\x80").Bytes(), "???");
+    EXPECT_EQ(Str80("\u0080\u0081\u0082").Bytes(), "?\x81?");
+}
+
 } // namespace
 } // namespace zul

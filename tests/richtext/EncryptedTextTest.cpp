@@ -1,7 +1,7 @@
 #include "richtext/EncryptedText.h"
 
 #include "richtext/Blowfish.h"
-#include "richtext/Windows1252.h"
+#include "util/Windows1252.h"
 
 #include <algorithm>
 #include <cstdint>

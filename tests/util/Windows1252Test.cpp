@@ -1,6 +1,7 @@
-#include "richtext/Windows1252.h"
+#include "util/Windows1252.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace zul {
@@ -51,6 +52,49 @@ TEST(Windows1252, EveryByteSurvivesTheRoundTrip) {
     for (int b = 0; b < 256; ++b)
         all += char(b);
     EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(all)), all);
+}
+
+TEST(Windows1252, SingleCharacters) {
+    const struct {
+        char32_t cp;
+        std::optional<unsigned char> byte;
+    } kCases[] = {
+        {U'A', 'A'},
+        {0x00, 0x00},
+        {0x7F, 0x7F},
+        {0xA0, 0xA0},
+        {0xFF, 0xFF},
+        {0x20AC, 0x80},
+        {0x0178, 0x9F},
+        {0x2122, 0x99},
+        {0x0081, 0x81},
+        {0x008D, 0x8D},
+        {0x008F, 0x8F},
+        {0x0090, 0x90},
+        {0x009D, 0x9D},
+        {0x0080, std::nullopt},
+        {0x0082, std::nullopt},
+        {0x009F, std::nullopt},
+        {0x0100, std::nullopt},
+        {0xFFFD, std::nullopt},
+        {0x1F600, std::nullopt},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(UnicodeToWindows1252(c.cp), c.byte) << std::hex << static_cast<unsigned>(c.cp);
+    }
+}
+
+TEST(Windows1252, EveryByteIsACharacterOfItsOwn) {
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        EXPECT_EQ(UnicodeToWindows1252(Windows1252ToUnicode(byte)), byte) << b;
+    }
+    // No other character claims a byte.
+    for (char32_t cp = 0; cp < 0x10000; ++cp) {
+        if (const auto byte = UnicodeToWindows1252(cp)) {
+            EXPECT_EQ(Windows1252ToUnicode(*byte), cp) << std::hex << static_cast<unsigned>(cp);
+        }
+    }
 }
 
 } // namespace
