@@ -27,6 +27,13 @@ QString nextImageName() {
 
 RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument& doc) : FDoc(doc), FCursor(&doc) {
     FCursor.movePosition(QTextCursor::Start);
+    // One edit block for the whole load: the document reports one change at the end instead
+    // of one per insertion, and the cursor does not lay out every block it passes.
+    FCursor.beginEditBlock();
+}
+
+RtfDocumentBuilder::~RtfDocumentBuilder() {
+    FCursor.endEditBlock();
 }
 
 void RtfDocumentBuilder::insertText(const QString& text, const QTextCharFormat& format,
@@ -40,7 +47,7 @@ void RtfDocumentBuilder::insertText(const QString& text, const QTextCharFormat& 
 
 void RtfDocumentBuilder::insertImage(const QImage& image, QSizeF displaySize,
                                      const QTextCharFormat& format, const QString& tag,
-                                     const QString& toolTip, bool inTable) {
+                                     bool inTable) {
     if (image.isNull())
         return;
     enter(inTable);
@@ -53,8 +60,6 @@ void RtfDocumentBuilder::insertImage(const QImage& image, QSizeF displaySize,
     imageFormat.setHeight(displaySize.height());
     if (!tag.isEmpty())
         imageFormat.setProperty(rpPictureTag, tag);
-    if (!toolTip.isEmpty())
-        imageFormat.setToolTip(toolTip);
     FCursor.insertImage(imageFormat);
     FBlockHasContent = true;
 }
@@ -69,6 +74,10 @@ void RtfDocumentBuilder::endParagraph(const QTextBlockFormat& format, const RtfL
 void RtfDocumentBuilder::endCell(const QTextBlockFormat& format, const RtfListSpec& list) {
     enter(true);
     applyParagraph(format, list);
+    if (!FTable) { // no table could be made: the cell is a paragraph
+        FNeedBlock = true;
+        return;
+    }
     ++FCol;
     FCellEntered = false;
 }
@@ -87,11 +96,30 @@ void RtfDocumentBuilder::finish(const QTextBlockFormat& format, const RtfListSpe
     // none (as in RichEdit); text after the last \par is a paragraph of its own.
     if (FTable && (FRowPending || !inTable))
         leaveTable();
+    else if (FTable) // the file ends inside a row
+        trimTable();
     if (!FNeedBlock && FBlockHasContent)
         applyParagraph(format, list);
 }
 
+bool RtfDocumentBuilder::spendCells(qint64 cells) {
+    if (cells > FCellBudget) {
+        FTablesFull = true;
+        return false;
+    }
+    FCellBudget -= cells;
+    return true;
+}
+
 void RtfDocumentBuilder::enter(bool inTable) {
+    if (FTablesFull)
+        inTable = false;
+    if (inTable && !FTable && !spendCells(std::clamp(int(FRowCells.size()), 1, kMaxColumns)))
+        inTable = false;
+    if (inTable && FTable && FRowPending && FRow + 1 >= FTable->rows() && !growRows()) {
+        leaveTable();
+        inTable = false;
+    }
     if (!inTable) {
         if (FTable)
             leaveTable();
@@ -118,7 +146,6 @@ void RtfDocumentBuilder::enter(bool inTable) {
         FNeedBlock = false;
     }
     if (FRowPending) {
-        FTable->appendRows(1);
         ++FRow;
         FCol = 0;
         FRowPending = false;
@@ -141,7 +168,8 @@ void RtfDocumentBuilder::enterCell() {
     FCellEntered = true;
     FNeedBlock = false;
     const int wanted = std::min(FCol + 1, int(kMaxColumns));
-    if (wanted > FTable->columns())
+    if (wanted > FTable->columns() &&
+        spendCells(qint64(wanted - FTable->columns()) * FTable->rows()))
         FTable->appendColumns(wanted - FTable->columns());
     if (FCol < FTable->columns()) {
         FCursor = FTable->cellAt(FRow, FCol).firstCursorPosition();
@@ -154,7 +182,32 @@ void RtfDocumentBuilder::enterCell() {
     FBlockHasContent = false;
 }
 
+// Rows are added in batches that double the table: Qt rebuilds a table's cell index after
+// every change of its shape, so adding one row at a time takes time quadratic in the size
+// of the table. The rows left unused are removed when the table ends.
+bool RtfDocumentBuilder::growRows() {
+    const qint64 columns = FTable->columns();
+    const qint64 batch = std::min<qint64>(FTable->rows(), FCellBudget / columns);
+    if (batch < 1) {
+        FTablesFull = true;
+        return false;
+    }
+    FCellBudget -= batch * columns;
+    FTable->appendRows(int(batch));
+    return true;
+}
+
+void RtfDocumentBuilder::trimTable() {
+    const int used = FRow + 1;
+    const int spare = FTable->rows() - used;
+    if (spare <= 0)
+        return;
+    FCellBudget += qint64(spare) * FTable->columns();
+    FTable->removeRows(used, spare);
+}
+
 void RtfDocumentBuilder::leaveTable() {
+    trimTable();
     FCursor.setPosition(FTable->lastPosition() + 1);
     FTable = nullptr;
     FRowPending = false;
@@ -179,7 +232,10 @@ void RtfDocumentBuilder::setColumnWidths() {
 }
 
 void RtfDocumentBuilder::applyParagraph(const QTextBlockFormat& format, const RtfListSpec& list) {
-    FCursor.setBlockFormat(format);
+    // Most paragraphs keep the default format they were opened with; setting it again would
+    // cost an edit of the document per paragraph.
+    if (!(FCursor.blockFormat() == format))
+        FCursor.setBlockFormat(format);
     if (list.FKey.isEmpty())
         return;
     if (QTextList* existing = FLists.value(list.FKey)) {

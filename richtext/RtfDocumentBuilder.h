@@ -37,13 +37,21 @@ public:
     static constexpr int kMaxColumns = 63;
 
     explicit RtfDocumentBuilder(QTextDocument& doc);
+    ~RtfDocumentBuilder();
+    RtfDocumentBuilder(const RtfDocumentBuilder&) = delete;
+    RtfDocumentBuilder& operator=(const RtfDocumentBuilder&) = delete;
+
+    // Table cells this document may have in all (at most kMaxCells). Rows and columns beyond
+    // it are not made; their content follows as plain paragraphs.
+    void setCellBudget(qint64 cells) { FCellBudget = std::min(cells, kMaxCells); }
+    static constexpr qint64 kMaxCells = 50000;
 
     // The right cell boundaries (twips) of the row being defined (\cellx).
     void setRowCells(const QList<int>& cellRight) { FRowCells = cellRight; }
 
     void insertText(const QString& text, const QTextCharFormat& format, bool inTable);
     void insertImage(const QImage& image, QSizeF displaySize, const QTextCharFormat& format,
-                     const QString& tag, const QString& toolTip, bool inTable);
+                     const QString& tag, bool inTable);
     // Ends the current paragraph with the given formats; the next one starts empty.
     void endParagraph(const QTextBlockFormat& format, const RtfListSpec& list, bool inTable);
     // \cell: the current paragraph ends the cell.
@@ -59,6 +67,9 @@ private:
     void openPendingBlock();
     void applyParagraph(const QTextBlockFormat& format, const RtfListSpec& list);
     void setColumnWidths();
+    bool spendCells(qint64 cells);
+    bool growRows();
+    void trimTable();
 
     QTextDocument& FDoc;
     QTextCursor FCursor;
@@ -71,7 +82,8 @@ private:
     bool FCellEntered = false; // the cursor stands in cell (FRow, FCol)
     bool FBlockHasContent = false;
     bool FNeedBlock = false; // a \par ended the last paragraph; the next content opens one
-    int FImageCount = 0;
+    qint64 FCellBudget = kMaxCells;
+    bool FTablesFull = false; // the budget ran out: no more tables
 };
 
 } // namespace zul

@@ -75,9 +75,16 @@ RtfFileError RtfFile::load(const QString& path, QTextDocument& doc, QString* mes
 
 RtfFileError RtfFile::save(const QString& path, const QTextDocument& doc, QString* message) {
     const QByteArray data = RtfWriter::write(doc);
+    // A note is private: a new file is readable by its owner alone; a file that exists keeps
+    // the permissions its owner gave it.
+    const QFileInfo info(path);
+    const QFileDevice::Permissions permissions =
+        info.exists() && !info.isDir() ? info.permissions()
+                                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(rfNotWritable, path, file.errorString(), message);
+    file.setPermissions(permissions);
     if (file.write(data) != data.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();

@@ -1,6 +1,7 @@
 #pragma once
 // Loading and saving a note file: RTF through RtfReader/RtfWriter, other files as plain
-// text. Saving is atomic (QSaveFile): a failed save leaves the old file as it was.
+// text. Saving is atomic (QSaveFile): a failed save leaves the old file as it was. A new
+// file is created with mode 0600; an existing one keeps its permissions.
 // Errors come back as a code and a message for the user; nothing here shows a dialog.
 
 #include <QString>

@@ -14,6 +14,13 @@ enum RtfFormatProperty {
     // QString on a QTextImageFormat: a tag that marks a picture (e.g. one the calculation
     // made); stored in the picture's \picprop as its description, so it survives a save.
     rpPictureTag,
+    // On a QTextImageFormat whose picture could not be shown (a metafile, damaged data):
+    // the original bytes (QByteArray), the RTF keyword of their kind with its parameter
+    // (QByteArray, e.g. "wmetafile8") and \picw/\pich (QSize). The writer puts them back,
+    // so saving a note never replaces such a picture by its placeholder.
+    rpPictureSourceData,
+    rpPictureSourceKind,
+    rpPictureSourceExtent,
 };
 
 } // namespace zul

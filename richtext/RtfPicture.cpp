@@ -1,7 +1,10 @@
 #include "richtext/RtfPicture.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QMutex>
 #include <QPainter>
 
 namespace zul {
@@ -26,25 +29,26 @@ void appendLe32(QByteArray& out, quint32 v) {
         out.append(char((v >> (8 * i)) & 0xFF));
 }
 
-QImage readImage(const QByteArray& data, const char* format) {
+QImage readImage(const QByteArray& data, const char* format, qint64 maxBytes) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    // A header may claim any size; refuse what would not fit on a screen many times over.
+    // A few bytes of header may claim any size: check before the pixels are allocated.
     const QSize size = reader.size();
     if (size.isValid() &&
-        (size.width() > 4 * RtfPicture::kMaxSide || size.height() > 4 * RtfPicture::kMaxSide))
+        (size.width() > RtfPicture::kMaxSide || size.height() > RtfPicture::kMaxSide ||
+         qint64(size.width()) * size.height() * 4 > maxBytes))
         return {};
     QImage image;
-    if (!reader.read(&image))
+    if (!reader.read(&image) || image.sizeInBytes() > maxBytes)
         return {};
     return image;
 }
 
 // A DIB is a BMP file without its 14-byte file header; the header needs the offset of the
 // pixel data, which follows the info header and the colour table.
-QImage readDib(const QByteArray& dib) {
+QImage readDib(const QByteArray& dib, qint64 maxBytes) {
     const quint32 headerSize = readLe32(dib, 0);
     if (headerSize < 12 || headerSize > quint32(dib.size()))
         return {};
@@ -74,22 +78,62 @@ QImage readDib(const QByteArray& dib) {
     appendLe32(file, 0);
     appendLe32(file, offset);
     file.append(dib);
-    return readImage(file, "BMP");
+    return readImage(file, "BMP", maxBytes);
+}
+
+struct PngCache {
+    QMutex mutex;
+    QCache<qint64, QByteArray> bytes{int(RtfPicture::kPngCacheBytes >> 10)}; // cost in KiB
+};
+
+PngCache& pngCache() {
+    static PngCache cache;
+    return cache;
 }
 
 } // namespace
 
-QImage RtfPicture::decode(RtfPictureKind kind, const QByteArray& data) {
+void RtfPicture::rememberPng(const QImage& image, const QByteArray& png) {
+    if (image.isNull() || png.isEmpty())
+        return;
+    PngCache& cache = pngCache();
+    const QMutexLocker lock(&cache.mutex);
+    cache.bytes.insert(image.cacheKey(), new QByteArray(png), int(png.size() >> 10) + 1);
+}
+
+QByteArray RtfPicture::encodePng(const QImage& image) {
+    PngCache& cache = pngCache();
+    {
+        const QMutexLocker lock(&cache.mutex);
+        if (const QByteArray* png = cache.bytes.object(image.cacheKey()))
+            return *png;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "PNG");
+    if (!writer.write(image))
+        return {};
+    buffer.close();
+    rememberPng(image, png);
+    return png;
+}
+
+QImage RtfPicture::decode(RtfPictureKind kind, const QByteArray& data, qint64 maxBytes) {
     if (data.isEmpty())
         return {};
     switch (kind) {
     case pkPng:
     case pkJpeg:
-    case pkUnknown:
+    case pkUnknown: {
         // Trust the bytes more than the keyword: some writers label JPEG data \pngblip.
-        return readImage(data, nullptr);
+        const QImage image = readImage(data, nullptr, maxBytes);
+        if (data.startsWith("\x89PNG\r\n\x1a\n"))
+            rememberPng(image, data);
+        return image;
+    }
     case pkDib:
-        return readDib(data);
+        return readDib(data, maxBytes);
     case pkBitmap:
     case pkMetafile:
         return {};
@@ -97,17 +141,20 @@ QImage RtfPicture::decode(RtfPictureKind kind, const QByteArray& data) {
     return {};
 }
 
-QImage RtfPicture::placeholder(QSize size) {
-    // The box is drawn small and shown at its display size: a huge goal costs no memory.
-    const int w = std::clamp(size.width(), 16, 512);
-    const int h = std::clamp(size.height(), 16, 512);
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(QColor(235, 235, 235));
-    QPainter painter(&image);
-    painter.setPen(QColor(140, 140, 140));
-    painter.drawRect(0, 0, w - 1, h - 1);
-    painter.drawLine(0, 0, w - 1, h - 1);
-    painter.drawLine(0, h - 1, w - 1, 0);
+QImage RtfPicture::placeholder() {
+    // One small image, shared by every placeholder and shown at each one's display size:
+    // a file full of empty pictures costs no more than its own bytes.
+    static const QImage image = [] {
+        const int w = 64, h = 48;
+        QImage box(w, h, QImage::Format_RGB32);
+        box.fill(QColor(235, 235, 235));
+        QPainter painter(&box);
+        painter.setPen(QColor(140, 140, 140));
+        painter.drawRect(0, 0, w - 1, h - 1);
+        painter.drawLine(0, 0, w - 1, h - 1);
+        painter.drawLine(0, h - 1, w - 1, 0);
+        return box;
+    }();
     return image;
 }
 

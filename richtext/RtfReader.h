@@ -8,15 +8,21 @@
 //
 // What is kept: text (code pages by \ansicpg and the fonts' \fcharset/\cpg, \uN with \ucN),
 // font family, size, bold, italic, underline with its style (\ulwave) and colour, strike-out,
-// sub/superscript, foreground and highlight colours, the font's character set (rpCharset),
-// paragraph alignment, indents and spacing, bullets and numbering (\pn and \ls), tables,
-// PNG/JPEG/DIB pictures (metafiles as a placeholder), hyperlinks (anchor formats), the page
-// background colour (on the root frame). Unknown \* destinations are skipped.
+// sub/superscript (\super, \sub, \up, \dn), foreground and highlight colours (\highlight,
+// \chcbpat, \cb), the font's character set (rpCharset), paragraph alignment, indents and
+// spacing, bullets and numbering (\pn and \ls), tables, PNG/JPEG/DIB pictures, hyperlinks
+// (anchor formats), the page background colour (on the root frame). Metafiles and damaged
+// pictures are shown as a shared placeholder that keeps the original bytes for saving.
+// Unknown \* destinations are skipped. A \par at the very end opens no empty paragraph.
 //
-// Any bytes are accepted: groups nested deeper than kMaxDepth share the state of the deepest
-// kept group, \bin counts and parameters are clamped, nothing recurses per group; the result
-// is whatever could be understood. Data without an RTF header is read as plain text (UTF-8
-// when valid, else Windows-1252).
+// Any bytes are accepted and nothing recurses per group: groups nested deeper than kMaxDepth
+// share the state of the deepest kept group; \bin counts and parameters are clamped; table
+// cells are bounded by the input's size (at most RtfDocumentBuilder::kMaxCells), decoded
+// pictures by 512 MB of pixels; the result is whatever could be understood. Data without an
+// RTF header is read as plain text (UTF-8 when valid, else Windows-1252).
+//
+// Not read: styles (\s), tab stops, line spacing, borders and shading of paragraphs and
+// cells, merged cells, headers, footers, footnotes.
 
 #include <QByteArrayView>
 

@@ -2,11 +2,10 @@
 
 #include "richtext/CodePage.h"
 #include "richtext/RtfFormat.h"
+#include "richtext/RtfPicture.h"
 
-#include <QBuffer>
 #include <QHash>
 #include <QImage>
-#include <QImageWriter>
 #include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -41,8 +40,11 @@ private:
     void block(const QTextBlock& block, bool inTable, const char* end);
     void paragraphProps(const QTextBlock& block, bool inTable);
     void fragment(const QTextFragment& fragment);
-    void charProps(const QTextCharFormat& format);
+    void charProps(const QTextCharFormat& format); // into FNewProps
     void picture(const QTextImageFormat& format);
+    void pictureSource(const QTextImageFormat& format);
+    void pictureTag(const QTextImageFormat& format);
+    void hex(const QByteArray& data);
     void text(QStringView text);
     void openLink(const QString& href);
     void closeLink();
@@ -57,9 +59,9 @@ private:
     QHash<QString, int> FFontIndex;
     QList<QRgb> FColors;
     QHash<QRgb, int> FColorIndex;
-    QByteArray FProps;    // the character properties in effect, as written
-    QByteArray FNewProps; // scratch
-    QString FLink;        // href of the open hyperlink field, empty if none
+    QHash<int, QByteArray> FPropsOfFormat; // by the fragment's format index
+    QByteArray FNewProps;                  // scratch
+    QString FLink;                         // href of the open hyperlink field, empty if none
     int FSymbolFont = -1;
 };
 
@@ -232,7 +234,6 @@ void Writer::table(const QTextTable* t) {
 
 void Writer::block(const QTextBlock& b, bool inTable, const char* end) {
     paragraphProps(b, inTable);
-    FProps.clear(); // \pard leaves the character format alone, but a fresh start is clearer
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment f = it.fragment();
         if (f.isValid())
@@ -306,7 +307,14 @@ void Writer::fragment(const QTextFragment& f) {
         if (!href.isEmpty())
             openLink(href);
     }
-    charProps(format);
+    auto props = FPropsOfFormat.constFind(f.charFormatIndex());
+    if (props == FPropsOfFormat.constEnd()) {
+        charProps(format);
+        props = FPropsOfFormat.insert(f.charFormatIndex(), FNewProps);
+    }
+    // Each run is a group of its own: LibreOffice loses text and paragraph marks when a
+    // \super that was switched on outside a group meets a \par.
+    FOut.append('{').append(*props);
     if (format.isImageFormat()) {
         const QTextImageFormat image = format.toImageFormat();
         const QString t = f.text();
@@ -314,9 +322,10 @@ void Writer::fragment(const QTextFragment& f) {
             if (c == QChar::ObjectReplacementCharacter)
                 picture(image);
         }
-        return;
+    } else {
+        text(f.text());
     }
-    text(f.text());
+    FOut.append('}');
 }
 
 void Writer::openLink(const QString& href) {
@@ -326,7 +335,6 @@ void Writer::openLink(const QString& href) {
     text(target);
     FOut.append("\"}}{\\fldrslt{");
     FLink = href;
-    FProps.clear();
 }
 
 void Writer::closeLink() {
@@ -334,21 +342,29 @@ void Writer::closeLink() {
         return;
     FOut.append("}}}");
     FLink.clear();
-    FProps.clear();
 }
 
 void Writer::charProps(const QTextCharFormat& f) {
     const QFont base = FDoc.defaultFont();
     QByteArray& p = FNewProps;
     p.clear();
+    // Qt 6 keeps the face in FontFamilies; formats made with the older setFontFamily carry
+    // FontFamily instead.
     QString family = base.family();
-    const QVariant families = f.property(QTextFormat::FontFamilies);
-    if (families.isValid() && !families.toStringList().isEmpty())
-        family = families.toStringList().constFirst();
-    const int charset = f.hasProperty(rpCharset) ? f.intProperty(rpCharset) : -1;
+    const QStringList families = f.property(QTextFormat::FontFamilies).toStringList();
+    if (!families.isEmpty())
+        family = families.constFirst();
+    else if (f.hasProperty(QTextFormat::FontFamily))
+        family = f.stringProperty(QTextFormat::FontFamily);
+    family.remove(u';'); // it would end the font table entry
+    const int charset =
+        f.hasProperty(rpCharset) ? std::clamp(f.intProperty(rpCharset), 0, 255) : -1;
     p.append("\\plain\\f").append(QByteArray::number(fontIndex(family, charset)));
-    double points =
-        f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : base.pointSizeF();
+    double points = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize() * 0.75;
+    if (f.hasProperty(QTextFormat::FontPointSize))
+        points = f.fontPointSize();
+    else if (f.hasProperty(QTextFormat::FontPixelSize)) // 96 pixels per inch
+        points = f.intProperty(QTextFormat::FontPixelSize) * 0.75;
     if (points <= 0)
         points = 12;
     p.append("\\fs").append(QByteArray::number(std::lround(points * 2)));
@@ -397,13 +413,13 @@ void Writer::charProps(const QTextCharFormat& f) {
         p.append("\\highlight").append(index).append("\\chcbpat").append(index);
     }
     p.append(' ');
-    if (p == FProps)
-        return;
-    FOut.append(p);
-    FProps = p;
 }
 
 void Writer::picture(const QTextImageFormat& format) {
+    if (format.hasProperty(rpPictureSourceData)) {
+        pictureSource(format);
+        return;
+    }
     const QVariant resource = FDoc.resource(QTextDocument::ImageResource, QUrl(format.name()));
     QByteArray png;
     QImage image;
@@ -422,12 +438,10 @@ void Writer::picture(const QTextImageFormat& format) {
     }
     if (image.isNull())
         return; // nothing to write: a picture whose data is gone
-    if (png.isEmpty()) {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "PNG");
-        writer.write(image);
-    }
+    if (png.isEmpty())
+        png = RtfPicture::encodePng(image);
+    if (png.isEmpty())
+        return;
     double w = format.width() > 0 ? format.width() : image.width();
     double h = format.height() > 0 ? format.height() : image.height();
     if (format.width() > 0 && format.height() <= 0 && image.width() > 0)
@@ -435,33 +449,58 @@ void Writer::picture(const QTextImageFormat& format) {
     if (format.height() > 0 && format.width() <= 0 && image.height() > 0)
         w = image.width() * h / image.height();
     FOut.append("{\\pict");
-    const QString tag = format.stringProperty(rpPictureTag);
-    if (!tag.isEmpty()) {
-        FOut.append("{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv ");
-        text(tag);
-        FOut.append("}}}");
-    }
+    pictureTag(format);
     FOut.append("\\picscalex100\\picscaley100");
     number("picw", image.width());
     number("pich", image.height());
     number("picwgoal", twips(w));
     number("pichgoal", twips(h));
     FOut.append("\\pngblip\r\n");
-    static const char hex[] = "0123456789abcdef";
+    hex(png);
+    FOut.append('}');
+}
+
+// A picture shown as a placeholder goes back into the file as it came.
+void Writer::pictureSource(const QTextImageFormat& format) {
+    const QSize extent = format.property(rpPictureSourceExtent).toSize();
+    FOut.append("{\\pict");
+    pictureTag(format);
+    number("picw", extent.width());
+    number("pich", extent.height());
+    if (format.width() > 0 && format.height() > 0) {
+        number("picwgoal", twips(format.width()));
+        number("pichgoal", twips(format.height()));
+    }
+    // The kind came from a control word, so it holds only letters and digits.
+    FOut.append('\\').append(format.property(rpPictureSourceKind).toByteArray()).append("\r\n");
+    hex(format.property(rpPictureSourceData).toByteArray());
+    FOut.append('}');
+}
+
+void Writer::pictureTag(const QTextImageFormat& format) {
+    const QString tag = format.stringProperty(rpPictureTag);
+    if (tag.isEmpty())
+        return;
+    FOut.append("{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv ");
+    text(tag);
+    FOut.append("}}}");
+}
+
+void Writer::hex(const QByteArray& data) {
+    static const char digits[] = "0123456789abcdef";
     const qsizetype at = FOut.size();
-    const qsizetype lines = (png.size() + 63) / 64;
-    FOut.resize(at + png.size() * 2 + lines * 2);
+    const qsizetype lines = (data.size() + 63) / 64;
+    FOut.resize(at + data.size() * 2 + lines * 2);
     char* out = FOut.data() + at;
-    for (qsizetype i = 0; i < png.size(); ++i) {
-        const auto b = static_cast<unsigned char>(png[i]);
-        *out++ = hex[b >> 4];
-        *out++ = hex[b & 15];
-        if (i % 64 == 63 || i + 1 == png.size()) {
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        *out++ = digits[b >> 4];
+        *out++ = digits[b & 15];
+        if (i % 64 == 63 || i + 1 == data.size()) {
             *out++ = '\r';
             *out++ = '\n';
         }
     }
-    FOut.append('}');
 }
 
 } // namespace

@@ -40,6 +40,25 @@ TEST(RtfFile, SaveThenLoad) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ZulMaths_0.rtf"});
 }
 
+TEST(RtfFile, NewFilesAreForTheOwnerAloneOldOnesKeepTheirMode) {
+    QTemporaryDir dir;
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("secret"));
+    const QString fresh = dir.filePath(QStringLiteral("fresh.rtf"));
+    ASSERT_EQ(RtfFile::save(fresh, doc), rfOk);
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto group = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                       QFileDevice::WriteOther;
+    EXPECT_EQ(QFile::permissions(fresh) & (ownerOnly | group), ownerOnly);
+
+    const QString shared = dir.filePath(QStringLiteral("shared.rtf"));
+    writeAll(shared, "old");
+    const auto chosen = ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(shared, chosen));
+    ASSERT_EQ(RtfFile::save(shared, doc), rfOk);
+    EXPECT_EQ(QFile::permissions(shared) & (ownerOnly | group), chosen);
+}
+
 TEST(RtfFile, SaveReplacesTheOldFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("note.rtf"));

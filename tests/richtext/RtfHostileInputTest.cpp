@@ -1,6 +1,9 @@
 // Input no program would write: the reader must neither crash nor hang nor allocate without
 // bound, and keeps what it can understand.
 
+#include "richtext/RtfDocumentBuilder.h"
+#include "richtext/RtfFormat.h"
+#include "richtext/RtfPicture.h"
 #include "richtext/RtfReader.h"
 #include "tests/richtext/RtfTestSupport.h"
 
@@ -112,6 +115,40 @@ TEST(RtfHostile, ManyCellsKeepTheTableBounded) {
     ASSERT_NE(t, nullptr);
     EXPECT_LE(t->columns(), 63);
     EXPECT_EQ(t->rows(), 1);
+}
+
+TEST(RtfHostile, RowsPaddedToTheTableWidthAreBounded) {
+    // 63 columns, then short rows: each costs a few bytes but would make 63 cells.
+    const QByteArray data = "{\\rtf1 \\trowd" + repeated("\\cellx100", 63) + "\\intbl " +
+                            repeated("\\cell\\row", 100000) + "}";
+    const auto doc = readRtf(data);
+    qint64 cells = 0;
+    for (QTextFrame* f : doc->rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f))
+            cells += qint64(t->rows()) * t->columns();
+    EXPECT_GT(cells, 0);
+    EXPECT_LE(cells, RtfDocumentBuilder::kMaxCells);
+}
+
+TEST(RtfHostile, EmptyPicturesShareOnePlaceholder) {
+    const auto doc =
+        readRtf("{\\rtf1 " + repeated("{\\pict\\picwgoal999\\pichgoal777}", 20000) + "}");
+    const auto pics = pictures(*doc);
+    ASSERT_EQ(pics.size(), 20000u);
+    for (const auto& p : pics)
+        ASSERT_EQ(p.image.cacheKey(), pics[0].image.cacheKey());
+    EXPECT_NEAR(pics[0].format.width(), 999 / 15.0, 0.01);
+}
+
+TEST(RtfHostile, PictureWiderThanTheBoundIsAPlaceholder) {
+    QImage wide(RtfPicture::kMaxSide + 1, 1, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    const auto doc = readRtf("{\\rtf1{\\pict\\pngblip " + toHex(encode(wide, "PNG")) + "}}");
+    const auto pics = pictures(*doc);
+    ASSERT_EQ(pics.size(), 1u);
+    EXPECT_EQ(pics[0].image.cacheKey(), RtfPicture::placeholder().cacheKey());
+    // Kept as it came, so saving does not lose it.
+    EXPECT_EQ(pics[0].format.property(rpPictureSourceKind).toByteArray(), QByteArray("pngblip"));
 }
 
 // Every prefix of real files: truncation at any byte.

@@ -294,6 +294,31 @@ TEST(RtfTables, TextAfterTheTableLeavesIt) {
     EXPECT_EQ(QTextCursor(doc->findBlockByNumber(3)).currentTable(), nullptr);
 }
 
+TEST(RtfTables, LongTableKeepsEveryRowAndNoSpareOne) {
+    QByteArray body = "start\\par ";
+    for (int r = 0; r < 3000; ++r)
+        body += "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl " + QByteArray::number(r) +
+                "\\cell b\\cell c\\cell\\row\r\n";
+    const auto doc = readRtf(rtf(body + "\\pard end"));
+    QTextTable* t = firstTable(*doc);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rows(), 3000);
+    EXPECT_EQ(cellText(t, 2999, 0), u"2999"_qs);
+    EXPECT_EQ(cellText(t, 2999, 2), u"c"_qs);
+    EXPECT_EQ(doc->lastBlock().text(), u"end"_qs);
+}
+
+TEST(RtfTables, TruncatedInsideARowKeepsNoSpareRows) {
+    QByteArray body;
+    for (int r = 0; r < 5; ++r)
+        body += "\\trowd\\cellx1000\\pard\\intbl r" + QByteArray::number(r) + "\\cell\\row ";
+    const auto doc = readRtf("{\\rtf1 " + body + "\\trowd\\cellx1000\\pard\\intbl last");
+    QTextTable* t = firstTable(*doc);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rows(), 6);
+    EXPECT_EQ(cellText(t, 5, 0), u"last"_qs);
+}
+
 TEST(RtfTables, CellsBeyondTheDefinitionAddColumnsUpToTheBound) {
     QByteArray body = "\\trowd\\cellx1000\\pard\\intbl ";
     for (int i = 0; i < 100; ++i)

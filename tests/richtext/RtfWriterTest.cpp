@@ -6,6 +6,7 @@
 #include "richtext/RtfReader.h"
 #include "tests/richtext/RtfTestSupport.h"
 
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextList>
@@ -197,6 +198,39 @@ TEST(RtfWriter, WritesWhatOtherProgramsLookFor) {
     EXPECT_TRUE(out.endsWith("}\r\n"));
 }
 
+TEST(RtfWriter, FacesAndSizesSetInEveryWayQtOffers) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat byFont;
+    byFont.setFont(QFont(QStringLiteral("Tahoma"), 8));
+    c.insertText(QStringLiteral("a"), byFont);
+    QTextCharFormat byOldProperties;
+    byOldProperties.setProperty(QTextFormat::FontFamily, QStringLiteral("Courier New"));
+    byOldProperties.setProperty(QTextFormat::FontPixelSize, 20);
+    c.insertText(QStringLiteral("b"), byOldProperties);
+    const auto back = readRtf(RtfWriter::write(doc));
+    EXPECT_EQ(formatOf(*back, u"a"_qs).fontFamilies().toStringList(), QStringList{"Tahoma"});
+    EXPECT_EQ(formatOf(*back, u"a"_qs).fontPointSize(), 8.0);
+    EXPECT_EQ(formatOf(*back, u"b"_qs).fontFamilies().toStringList(), QStringList{"Courier New"});
+    EXPECT_EQ(formatOf(*back, u"b"_qs).fontPointSize(), 15.0);
+}
+
+TEST(RtfWriter, SuperscriptEndsBeforeTheParagraphMark) {
+    // LibreOffice drops text and the paragraph mark after a \super still on at a \par.
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat super;
+    super.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    c.insertText(QStringLiteral("x"));
+    c.insertText(QStringLiteral("2"), super);
+    c.insertBlock();
+    c.insertText(QStringLiteral("next"));
+    const QString out = QString::fromLatin1(RtfWriter::write(doc));
+    EXPECT_TRUE(out.contains(QStringLiteral("\\super 2}"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QRegularExpression(QStringLiteral("\\\\super[^}]*\\\\par"))))
+        << out.toStdString();
+}
+
 TEST(RtfRoundTrip, NoteKeepsTextFormatsAndPictures) {
     const auto note = makeNote();
     const auto back = readRtf(RtfWriter::write(*note));
@@ -288,6 +322,22 @@ TEST_P(RtfEdgeRoundTrip, TextSurvives) {
 
 INSTANTIATE_TEST_SUITE_P(Writer, RtfEdgeRoundTrip, testing::ValuesIn(kEdgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RtfRoundTrip, PicturesShownAsPlaceholdersKeepTheirData) {
+    const QByteArray wmf = "{\\pict\\wmetafile8\\picw2117\\pich1323\\picwgoal1200\\pichgoal750 "
+                           "0100090000036e00000000000400}";
+    const QByteArray out = RtfWriter::write(*readRtf(rtf("a" + wmf + "b")));
+    EXPECT_TRUE(out.contains("\\picw2117\\pich1323\\picwgoal1200\\pichgoal750\\wmetafile8\r\n"
+                             "0100090000036e00000000000400\r\n}"))
+        << out.constData();
+    EXPECT_FALSE(out.contains("\\pngblip"));
+    const auto back = readRtf(out);
+    const auto pics = pictures(*back);
+    ASSERT_EQ(pics.size(), 1u);
+    EXPECT_EQ(pics[0].format.property(rpPictureSourceData).toByteArray(),
+              QByteArray::fromHex("0100090000036e00000000000400"));
+    EXPECT_EQ(RtfWriter::write(*back), out);
+}
 
 TEST(RtfRoundTrip, TableAtTheStartAndAtTheEnd) {
     QTextDocument doc;
