@@ -83,6 +83,12 @@ const HostileNote kNotes[] = {
      "x := 2 (* open **)\nx ="},
     {"unterminated_string", [] { return std::string("x := 'open\n1+1 ="); }, "Error in Expression",
      ""},
+    // Found by fuzzing: a look-ahead for "name[range] :=" that found none was taken for
+    // progress, and the statement was read again forever.
+    {"constant_before_a_bracket", [] { return std::string("FALSE[\n1+1 ="); },
+     "Calculation Canceled!", "FALSE[ Calculation Canceled!\n1+1 ="},
+    {"constant_indexed_by_a_name", [] { return std::string("TRUE[i] := 1\n1+1 ="); },
+     "Calculation Canceled!", "\n1+1 ="},
     {"20000_distinct_names", [] { return ManyNames(20000, 0) + "n0 + n19999 ="; }, "",
      "n0 + n19999 = 19999.000000000"},
     {"3000_distinct_names_of_1000_characters",
