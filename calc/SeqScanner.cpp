@@ -457,6 +457,7 @@ TSeqScanner::TScanState TSeqScanner::Save() const {
     s.sVal = sVal;
     if (sym == Ident)
         s.scratchName = GetIdent(idPos);
+    s.symbols = FSymbolCount;
     return s;
 }
 
@@ -473,6 +474,7 @@ void TSeqScanner::Restore(const TScanState& s) {
     IsComplex = s.IsComplex;
     cNum = s.cNum;
     sVal = s.sVal;
+    FSymbolCount = s.symbols;
     if (s.sym == Ident) {
         const bool fold = IsUpcase;
         IsUpcase = false; // stored folded already

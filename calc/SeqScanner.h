@@ -51,6 +51,7 @@ public:
         std::complex<double> cNum;
         std::u16string sVal;
         std::u16string scratchName; // the uncommitted name at idPos, when sym is Ident
+        std::uint64_t symbols = 0;  // SymbolCount at the save
     };
 
     TSeqScanner();
@@ -98,6 +99,7 @@ public:
     // True once the text is exhausted (ch then is 0).
     bool AtEnd() const { return FAtEnd; }
     // Number of symbols delivered since Reset: the statement loop's proof of progress.
+    // Restore takes back the symbols read after its Save, so a look-ahead is no progress.
     std::uint64_t SymbolCount() const { return FSymbolCount; }
     // The symbol of the keyword stored at a table entry, for tests of the table.
     int KeywordCount() const { return lastKey; }

@@ -156,12 +156,16 @@ QTextCursor QtNoteEditor::CursorAt(int pos) const {
     return c;
 }
 
+bool QtNoteEditor::ViewIsLive() const {
+    return FView != nullptr && FUpdateDepth == 0;
+}
+
 int QtNoteEditor::SelStart() const {
-    return FView != nullptr ? FView->textCursor().selectionStart() : FSelection.selectionStart();
+    return ViewIsLive() ? FView->textCursor().selectionStart() : FSelection.selectionStart();
 }
 
 int QtNoteEditor::SelLength() const {
-    const QTextCursor c = FView != nullptr ? FView->textCursor() : FSelection;
+    const QTextCursor c = ViewIsLive() ? FView->textCursor() : FSelection;
     return c.selectionEnd() - c.selectionStart();
 }
 
@@ -172,8 +176,11 @@ void QtNoteEditor::SetSelection(int start, int length) {
     QTextCursor c(&FDoc);
     c.setPosition(start);
     c.setPosition(start + length, QTextCursor::KeepAnchor);
-    if (FView == nullptr) {
+    if (!ViewIsLive()) {
+        // While updates are suspended the view gets the selection once, at the end: setting
+        // it makes the view lay out the document up to the cursor, after every insertion.
         FSelection = c;
+        FSelectionPending = FView != nullptr;
         return;
     }
     QScrollBar* bar = FView->verticalScrollBar();
@@ -356,30 +363,72 @@ bool QtNoteEditor::IsCalculatedPictureAt(int pos) const {
 // ---- updates, scrolling, size ---------------------------------------------------------------
 
 void QtNoteEditor::BeginUpdate() {
-    if (FUpdateDepth++ > 0)
+    if (FUpdateDepth > 0) {
+        ++FUpdateDepth;
         return;
+    }
+    if (FView != nullptr) {
+        // From here to the outermost EndUpdate the view is left alone: its selection and
+        // scroll position are kept here and handed back once.
+        FSelection = FView->textCursor();
+        FScroll = FView->verticalScrollBar()->value();
+        FSelectionPending = FScrollPending = false;
+        FView->setUpdatesEnabled(false);
+    }
+    ++FUpdateDepth;
     FEditBlock = QTextCursor(&FDoc);
     FEditBlock.beginEditBlock();
-    if (FView != nullptr)
-        FView->setUpdatesEnabled(false);
 }
 
 void QtNoteEditor::EndUpdate() {
     if (FUpdateDepth == 0 || --FUpdateDepth > 0)
         return;
+    // Closing the edit block makes the document's layout redo every paragraph the update
+    // touched before it returns: for a Calc of a long note that is most of the note and
+    // most of the time. A shown view instead lays the note out anew the way it does a note
+    // it opens: at once down to what it shows, the rest in the background. The layout
+    // waits for that while the page size is null.
+    const QSizeF pageSize = FDoc.pageSize();
+    const bool relayoutInView =
+        FView != nullptr && FView->document() == &FDoc && !pageSize.isNull();
+    if (relayoutInView)
+        FDoc.setPageSize(QSizeF(0, 0));
     FEditBlock.endEditBlock();
     FEditBlock = QTextCursor();
-    if (FView != nullptr)
-        FView->setUpdatesEnabled(true);
+    if (FView == nullptr)
+        return;
+    QScrollBar* bar = FView->verticalScrollBar();
+    const int scroll = FScrollPending ? FScroll : bar->value();
+    if (relayoutInView) {
+        // The view lays out down to its scroll position: put it where the update ends.
+        bar->setMaximum(std::max(bar->maximum(), scroll));
+        bar->setValue(scroll);
+        // Makes the view set its page size again, lay the document out down to what it
+        // shows and fit its scroll bars. Should a Qt not do so for an unchanged width, the
+        // page size is put back here and the layout catches up on its own.
+        FView->setLineWrapColumnOrWidth(FView->lineWrapColumnOrWidth());
+        if (FDoc.pageSize().isNull())
+            FDoc.setPageSize(pageSize);
+    }
+    if (FSelectionPending)
+        FView->setTextCursor(FSelection); // may scroll to the cursor: undone below
+    FSelection = QTextCursor(&FDoc);
+    if (relayoutInView)
+        bar->setValue(scroll);
+    else if (FSelectionPending || FScrollPending)
+        SetScrollPos(scroll);
+    FSelectionPending = FScrollPending = false;
+    FView->setUpdatesEnabled(true);
 }
 
 int QtNoteEditor::ScrollPos() const {
-    return FView != nullptr ? FView->verticalScrollBar()->value() : FScroll;
+    return ViewIsLive() ? FView->verticalScrollBar()->value() : FScroll;
 }
 
 void QtNoteEditor::SetScrollPos(int pos) {
-    if (FView == nullptr) {
+    if (!ViewIsLive()) {
         FScroll = pos;
+        FScrollPending = FView != nullptr;
         return;
     }
     // The view may not have laid out the grown text yet; its range must reach pos.

@@ -26,6 +26,11 @@
 //   one Calc (or one Clear Results) is one undo step.
 // - SetSelection does not scroll the view: the calculation restores the selection and the
 //   scroll position separately.
+// - While updates are suspended the widget is not touched: the selection and the scroll
+//   position live here and reach the view once, at the outermost EndUpdate (setting the
+//   view's cursor makes it lay the note out down to the cursor). At that EndUpdate a shown
+//   view lays the note out as it does a note it opens: down to what it shows at once, the
+//   rest in the background, instead of every changed paragraph before EndUpdate returns.
 // - Without a widget the scroll position is a stored number and the size is SetSize's.
 
 #include "calc/NoteEditor.h"
@@ -92,15 +97,19 @@ private:
     void CheckRange(int pos, int count, const char* what) const;
     QTextCursor CursorAt(int pos) const;
     void ZeroParagraphSpacing(int from, int to);
+    // The widget shows the selection and scroll position (no update is in progress).
+    bool ViewIsLive() const;
 
     QTextDocument& FDoc;
     QTextEdit* FView = nullptr;
-    QTextCursor FSelection;                 // without a view
+    QTextCursor FSelection;                 // without a view, or while updates are suspended
     QTextCursor FEditBlock;                 // holds the edit block while updates are suspended
     std::optional<TCharFormat> FLastFormat; // the last format inserted, and as Qt has it
     QTextCharFormat FLastQtFormat;
     int FUpdateDepth = 0;
-    int FScroll = 0;
+    int FScroll = 0;                // without a view, or while updates are suspended
+    bool FSelectionPending = false; // the view has yet to get FSelection
+    bool FScrollPending = false;    // ... and FScroll
     int FWidth = 600;
     int FHeight = 400;
 };

@@ -184,6 +184,22 @@ TEST(SeqScanner, SaveAndRestoreScanAgain) {
     EXPECT_EQ(s.sym, Plus);
 }
 
+// The statement loop takes a rise of SymbolCount as progress: a look-ahead that is taken
+// back must take back its symbols too, or "FALSE[" is met again and again.
+TEST(SeqScanner, RestoreTakesBackTheSymbolsRead) {
+    TSeqScanner s;
+    s.SetSource(u"FALSE[");
+    s.GetSym();
+    const std::uint64_t before = s.SymbolCount();
+    const auto state = s.Save();
+    s.GetSym();
+    s.GetSym();
+    s.Restore(state);
+    EXPECT_EQ(s.SymbolCount(), before);
+    s.GetSym();
+    EXPECT_EQ(s.SymbolCount(), before + 1);
+}
+
 TEST(SeqScanner, VeryLongNameIsReadWhole) {
     TSeqScanner s;
     s.SetSource(std::u16string(70000, u'A') + u" 5");

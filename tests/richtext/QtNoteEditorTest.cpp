@@ -324,9 +324,11 @@ TEST(NoteTextEdit, SelectionDoesNotScrollAndUpdatesResume) {
     EXPECT_FALSE(edit.updatesEnabled());
     e.SetSelection(e.Length() - 1, 0);
     EXPECT_EQ(e.ScrollPos(), 0);
-    EXPECT_EQ(edit.textCursor().position(), e.Length() - 1);
-    e.EndUpdate();
+    EXPECT_EQ(e.SelStart(), e.Length() - 1);
+    e.EndUpdate(); // the view gets the selection now
     EXPECT_TRUE(edit.updatesEnabled());
+    EXPECT_EQ(edit.textCursor().position(), e.Length() - 1);
+    EXPECT_EQ(e.ScrollPos(), 0);
     e.SetScrollPos(50);
     EXPECT_EQ(edit.verticalScrollBar()->value(), 50);
 }

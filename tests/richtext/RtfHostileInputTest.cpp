@@ -5,6 +5,7 @@
 #include "richtext/RtfFormat.h"
 #include "richtext/RtfPicture.h"
 #include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 #include "tests/richtext/RtfTestSupport.h"
 
 #include <QTextFrame>
@@ -34,7 +35,7 @@ std::vector<HostileCase> hostileCases() {
     return {
         {"truncated_in_control_word", "{\\rtf1 abc\\pa", u"abc"_qs},
         {"truncated_after_backslash", "{\\rtf1 abc\\", u"abc"_qs},
-        {"truncated_in_hex", "{\\rtf1 abc\\'e", u"abc\u000e"_qs},
+        {"truncated_in_hex", "{\\rtf1 abc\\'e", u"abc"_qs},
         {"truncated_in_picture", "{\\rtf1 a{\\pict\\pngblip 89504e", u"a"_qs},
         {"truncated_in_font_table", "{\\rtf1{\\fonttbl{\\f0 Ari", u""_qs},
         {"unbalanced_closing_braces_end_the_document", "{\\rtf1 a}}}}} b", u"a"_qs},
@@ -47,6 +48,8 @@ std::vector<HostileCase> hostileCases() {
          "{\\rtf1 a" + repeated("{\\*\\x ", 5000) + "hidden" + repeated("}", 5000) + "b}",
          u"ab"_qs},
         {"huge_bin_count", "{\\rtf1 a{\\pict\\pngblip\\bin2147483647 xyz}}", u"a"_qs},
+        {"bin_count_of_2_to_the_31", "{\\rtf1 a{\\pict\\pngblip\\bin2147483648 xyz}}", u"a"_qs},
+        {"bin_count_of_2_to_the_31_in_text", "{\\rtf1 a\\bin2147483648 xyz}b", u"a"_qs},
         {"huge_bin_count_outside_picture", "{\\rtf1 a\\bin2147483647 xyz}", u"a"_qs},
         {"negative_bin_count", "{\\rtf1 a\\bin-5 b}", u"ab"_qs},
         {"bin_count_beyond_32_bits", "{\\rtf1 a\\bin99999999999999999999 xyz}", u"a"_qs},
@@ -76,7 +79,10 @@ std::vector<HostileCase> hostileCases() {
          "{\\rtf1{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride"
          "\\listid1\\ls1}}\\ls1\\ilvl8 x\\par}",
          u"x"_qs},
-        {"nul_bytes", QByteArray("{\\rtf1 a\0b}", 10), u"a\u0000b"_qs},
+        // Control characters are no text (the writer could not give them back); a tab is.
+        {"nul_bytes", QByteArray("{\\rtf1 a\0b}", 10), u"ab"_qs},
+        {"control_characters_as_hex", "{\\rtf1 a\\'00b\\'01\\'1fc\\'09d\\u0?e\\u27?f}",
+         u"abc\tdef"_qs},
         {"star_without_word", "{\\rtf1 a{\\* b}c}", u"a bc"_qs},
         {"field_instruction_huge",
          "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"" + repeated("u", 200000) + "\"}{\\fldrslt x}}}",
@@ -96,6 +102,18 @@ TEST_P(RtfHostile, LoadsWhatItCan) {
 
 INSTANTIATE_TEST_SUITE_P(Reader, RtfHostile, testing::ValuesIn(hostileCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// NUL bytes in a note's text: once read they would be text the writer cannot write, so the
+// note would change at its next save.
+TEST(RtfHostile, NulBytesAreNoTextAndTheNoteSurvivesASave) {
+    const auto doc = readRtf(fixture(QStringLiteral("nul_bytes.rtf")));
+    const QString text = plainText(*doc);
+    ASSERT_TRUE(text.contains(u"zweiter Punkt"_qs));
+    for (const QChar c : text)
+        EXPECT_FALSE(c.unicode() < 0x20 && c != u'\t' && c != u'\n') << int(c.unicode());
+    const auto back = readRtf(RtfWriter::write(*doc));
+    EXPECT_EQ(plainText(*back), text);
+}
 
 TEST(RtfHostile, HugePictureGoalIsBounded) {
     const auto doc = readRtf("{\\rtf1{\\pict\\wmetafile8\\picwgoal2147483647\\pichgoal"
