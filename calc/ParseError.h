@@ -53,7 +53,7 @@ inline constexpr int kMaxListCount = 1000000;
 // Values one calculation may handle (see TStrParser::Charge). A vector definition scans its
 // expression once per element, so a few short lines could otherwise run for hours:
 // "f[i] := sum(f)" over a range of a million values adds 10^12 numbers.
-inline constexpr std::uint64_t kMaxWork = 20000000;
+inline constexpr std::uint64_t kMaxWork = 10000000;
 
 // The fixed English message of a code; empty for codes whose message is the engine's.
 std::string ErrorMessage(int code);

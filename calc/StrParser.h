@@ -69,7 +69,7 @@ public:
 
 private:
     // Work of showing one value: formatting and inserting it costs far more than an addition.
-    static constexpr std::uint64_t kShowCost = 16;
+    static constexpr std::uint64_t kShowCost = 8;
     static std::uint64_t MatrixWork(const TComplexMatrix& m);
 
     // What an expression left on the engine.
