@@ -33,6 +33,12 @@ inline constexpr int kListIndentTwips = 600; // one list level: QTextDocument's 
 inline constexpr int kBulletHangTwips = 360; // the hanging first line that holds the bullet
 inline constexpr int kMaxShapeText = 4096;   // bound of a field instruction or shape property
 inline constexpr char16_t kReplacement = 0xFFFD;
+
+// Control characters (a NUL from \'00 or a raw byte) are no text: RTF readers drop them, and
+// the writer could not give them back. A tab is text; CR and LF become paragraph ends.
+inline bool isDroppedControl(QChar c) {
+    return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+}
 inline constexpr qint64 kImageBudget = 512ll << 20;
 
 // Where the text of a group goes.
