@@ -308,7 +308,7 @@ void RtfParser::prepareRun() {
 }
 
 void RtfParser::flushRun() {
-    FRun.removeIf(isDroppedControl);
+    FRun.removeIf(isNoText);
     if (FRun.isEmpty())
         return;
     FBuilder.insertText(FRun, charFormat(FRunState), FRunState.para.inTable);

@@ -34,11 +34,14 @@ inline constexpr int kBulletHangTwips = 360; // the hanging first line that hold
 inline constexpr int kMaxShapeText = 4096;   // bound of a field instruction or shape property
 inline constexpr char16_t kReplacement = 0xFFFD;
 
-// Control characters (a NUL from \'00 or a raw byte) are no text: RTF readers drop them, and
-// the writer could not give them back. A tab is text; CR and LF become paragraph ends.
-inline bool isDroppedControl(QChar c) {
-    return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+// Characters that are no text: control characters (a NUL from \'00 or a raw byte), which
+// RTF readers drop, and the object replacement character, which only an embedded picture may
+// stand for. The writer could not give them back. A tab is text; CR and LF end paragraphs.
+inline bool isNoText(QChar c) {
+    return (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') ||
+           c == QChar::ObjectReplacementCharacter;
 }
+
 inline constexpr qint64 kImageBudget = 512ll << 20;
 
 // Where the text of a group goes.
