@@ -32,5 +32,6 @@ else
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$build" -j "$jobs"
-export QT_QPA_PLATFORM=offscreen
+# The same locale on every machine, so no test depends on the user's.
+export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs"

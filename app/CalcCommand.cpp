@@ -3,6 +3,9 @@
 
 #include "app/NoteFile.h"
 #include "calc/StrParser.h"
+#ifdef ZUL_HAVE_RICHTEXT
+#include "app/RtfNote.h"
+#endif
 
 #include <iostream>
 #include <string>
@@ -58,43 +61,85 @@ int ReadOptions(std::string_view command, std::span<const std::string_view> args
     return kExitOk;
 }
 
+// Calculates the note, or clears its results; false when the calculation stopped early
+// (the message and its line:column are on standard error).
+bool Process(const std::string& shown, TNoteEditor& note, bool calculate) {
+    TStrParser parser(&note);
+    if (!calculate) {
+        parser.ClearResults();
+        return true;
+    }
+    parser.Parse();
+    if (!parser.Stopped())
+        return true;
+    std::cerr << shown << ':' << parser.StopLine() << ':' << parser.StopColumn() << ": "
+              << parser.StopMessage() << '\n';
+    return false;
+}
+
+// Reads, processes and renders one note: the text to write to target in out. Returns the
+// exit status of this note.
+int RunNote(std::string_view command, const std::string& path, bool calculate, bool printText,
+            std::string& out) {
+    const std::string shown = path == "-" ? "standard input" : path;
+    std::string error;
+    bool finished = true;
+    if (NoteFormatOf(path) == TNoteFormat::Rtf) {
+#ifdef ZUL_HAVE_RICHTEXT
+        TRtfNote note;
+        if (!note.Read(path, error)) {
+            std::cerr << "zulmaths " << command << ": " << error << '\n';
+            return kExitUsage;
+        }
+        finished = Process(shown, note.Editor(), calculate);
+        out = printText ? NoteFileText(note.Editor()) : note.Rtf();
+#else
+        (void)printText;
+        std::cerr << "zulmaths " << command << ": " << path
+                  << ": RTF notes need the rich-text layer, which this build lacks\n";
+        return kExitUsage;
+#endif
+    } else {
+        TMemoryNote note;
+        if (!ReadNote(path, note, error)) {
+            std::cerr << "zulmaths " << command << ": " << error << '\n';
+            return kExitUsage;
+        }
+        finished = Process(shown, note, calculate);
+        out = NoteFileText(note);
+    }
+    return finished ? kExitOk : kExitStopped;
+}
+
 int RunNotes(std::string_view command, std::span<const std::string_view> args, bool calculate) {
     TNoteOptions options;
     if (const int status = ReadOptions(command, args, options); status != kExitOk)
         return status;
     int status = kExitOk;
     for (const std::string& path : options.files) {
-        const std::string shown = path == "-" ? "standard input" : path;
         if (!calculate && !KeepsFormats(NoteFormatOf(path))) {
-            std::cerr << "zulmaths " << command << ": " << shown
+            std::cerr << "zulmaths " << command << ": "
+                      << (path == "-" ? std::string("standard input") : path)
                       << ": a plain-text note keeps no formats, so its results cannot be told "
                          "from its text; clear works on .rtf notes\n";
             status = kExitUsage;
             continue;
         }
-        TMemoryNote note;
-        std::string error;
-        if (!ReadNote(path, note, error)) {
-            std::cerr << "zulmaths " << command << ": " << error << '\n';
-            status = kExitUsage;
-            continue;
-        }
-        TStrParser parser(&note);
-        if (calculate) {
-            parser.Parse();
-            if (parser.Stopped()) {
-                std::cerr << shown << ':' << parser.StopLine() << ':' << parser.StopColumn() << ": "
-                          << parser.StopMessage() << '\n';
-                if (status == kExitOk)
-                    status = kExitStopped;
-            }
-        } else {
-            parser.ClearResults();
-        }
         const std::string target = options.inPlace          ? path
                                    : options.output.empty() ? "-"
                                                             : options.output;
-        if (!WriteNoteText(target, NoteFileText(note, NoteFormatOf(path)), error)) {
+        // Without --in-place or -o the note is shown as text; written, it keeps its format.
+        const bool printText = !options.inPlace && options.output.empty();
+        std::string out;
+        const int noteStatus = RunNote(command, path, calculate, printText, out);
+        if (noteStatus == kExitUsage) {
+            status = kExitUsage;
+            continue;
+        }
+        if (noteStatus == kExitStopped && status == kExitOk)
+            status = kExitStopped;
+        std::string error;
+        if (!WriteNoteText(target, out, error)) {
             std::cerr << "zulmaths " << command << ": " << error << '\n';
             status = kExitUsage;
         }

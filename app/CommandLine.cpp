@@ -1,19 +1,26 @@
 #include "app/CommandLine.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <iostream>
+#include <string>
 
 namespace zul::app {
 
 void PrintUsage(std::span<const Command> commands) {
-    std::cout << "Usage: zulmaths [COMMAND [ARGS...]]\n"
+    std::cout << "Usage: zulmaths COMMAND [ARGS...]\n"
                  "\n"
-                 "ZulMaths is a calculator notebook. Without a command it starts the desktop "
-                 "program.\n"
+                 "ZulMaths is a calculator notebook: prose mixed with calculations, results\n"
+                 "written after each '='.\n"
                  "\n"
                  "Commands:\n";
+    std::size_t width = 0;
     for (const Command& c : commands)
-        std::cout << "  " << c.synopsis << '\n';
+        width = std::max(width, c.name.size() + 1 + c.arguments.size());
+    for (const Command& c : commands) {
+        const std::size_t used = c.name.size() + 1 + c.arguments.size();
+        std::cout << "  " << c.name << ' ' << c.arguments << std::string(width - used + 2, ' ')
+                  << c.summary << '\n';
+    }
     std::cout << "\n"
                  "Options:\n"
                  "  --help     show this text\n"

@@ -19,7 +19,8 @@ using CommandFn = int (*)(std::span<const std::string_view> args);
 
 struct Command {
     std::string_view name;
-    std::string_view synopsis; // one line for the usage text
+    std::string_view arguments; // after the name in the usage text
+    std::string_view summary;   // what the command does, a few words
     CommandFn run;
 };
 

@@ -44,10 +44,6 @@ bool KeepsFormats(TNoteFormat format) {
 }
 
 bool ReadNote(const std::string& path, TMemoryNote& note, std::string& error) {
-    if (NoteFormatOf(path) == TNoteFormat::Rtf) {
-        error = path + ": RTF notes need the rich-text reader, which this build lacks";
-        return false;
-    }
     std::string text;
     if (path == "-") {
         char buffer[1 << 16];
@@ -84,10 +80,19 @@ bool ReadNote(const std::string& path, TMemoryNote& note, std::string& error) {
     return true;
 }
 
-std::string NoteFileText(const TMemoryNote& note, TNoteFormat /*format*/) {
-    std::string text;
-    note.AppendPlainTextUtf8(text);
-    return text;
+std::string NoteFileText(const TNoteEditor& note) {
+    std::u16string text;
+    const int n = note.Length();
+    text.reserve(std::size_t(n));
+    for (int pos = 0; pos < n; ++pos) {
+        if (note.IsCalculatedPictureAt(pos)) {
+            if (pos + 1 < n && note.CharAt(pos + 1) == u'\n')
+                ++pos;
+            continue;
+        }
+        text.push_back(note.CharAt(pos));
+    }
+    return Utf16ToUtf8(text);
 }
 
 bool WriteNoteText(const std::string& path, const std::string& text, std::string& error) {

@@ -13,13 +13,13 @@ using zul::app::Command;
 
 // Every sub-command of the binary, in the order the usage text lists them.
 constexpr std::array kCommands{
-    Command{"calc", "calc [--in-place | -o FILE] FILE...   calculate notes ('-' = stdin)",
-            zul::app::RunCalc},
-    Command{"clear", "clear [--in-place | -o FILE] FILE...  remove results and errors",
+    Command{"calc", "[--in-place | -o FILE] FILE...",
+            "calculate notes (.rtf or plain text, '-' = stdin)", zul::app::RunCalc},
+    Command{"clear", "[--in-place | -o FILE] FILE...", "remove results and errors",
             zul::app::RunClear},
-    Command{"encrypt", "encrypt [FILE]     encrypt a text under the master password",
+    Command{"encrypt", "[FILE]", "encrypt a text under the master password",
             zul::app::RunEncryptCommand},
-    Command{"decrypt", "decrypt [FILE]     decrypt a ZulCrypt text", zul::app::RunDecryptCommand},
+    Command{"decrypt", "[FILE]", "decrypt a ZulCrypt text", zul::app::RunDecryptCommand},
 };
 
 } // namespace
@@ -27,7 +27,7 @@ constexpr std::array kCommands{
 int main(int argc, char* argv[]) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty()) {
-        // The desktop program joins here once its windows exist.
+        // The desktop windows are not built yet; until they are, say what the binary can do.
         zul::app::PrintUsage(kCommands);
         return zul::app::kExitOk;
     }

@@ -53,7 +53,7 @@ void TMemoryNote::SetPlainText(std::u16string_view text) {
     FPictures.clear();
     FSelStart = FSelLength = 0;
     // Room for the results a calculation adds, so that the first one moves nothing.
-    OpenGap(text.size() + text.size() / 4 + 64);
+    OpenGap(text.size() + text.size() / 2 + 64);
     InsertText(0, text, DefaultFormat());
 }
 
@@ -231,6 +231,17 @@ void TMemoryNote::InsertPicture(int pos, const TNotePicture& picture) {
 
 bool TMemoryNote::IsObjectAt(int pos) const {
     return pos >= 0 && pos < Length() && IsPicture(CellAt(pos));
+}
+
+bool TMemoryNote::IsCalculatedPictureAt(int pos) const {
+    const TNotePicture* p = PictureAt(pos);
+    return p != nullptr && p->Calculated;
+}
+
+char16_t TMemoryNote::CharAt(int pos) const {
+    if (pos < 0 || pos >= Length())
+        throw std::out_of_range("TMemoryNote::CharAt");
+    return CellAt(pos).ch;
 }
 
 const TNotePicture* TMemoryNote::PictureAt(int pos) const {

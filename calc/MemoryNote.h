@@ -44,6 +44,8 @@ public:
     void SetUnderline(int pos, int count, TUnderlineKind kind) override;
     void InsertPicture(int pos, const TNotePicture& picture) override;
     bool IsObjectAt(int pos) const override;
+    bool IsCalculatedPictureAt(int pos) const override;
+    char16_t CharAt(int pos) const override;
     void BeginUpdate() override { ++FUpdateDepth; }
     void EndUpdate() override;
     int ScrollPos() const override { return FScrollPos; }

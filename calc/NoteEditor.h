@@ -51,6 +51,9 @@ struct TNotePicture {
     int Height = 0;
     std::string Kind; // what Data holds, for instance "plot" or "png"
     std::shared_ptr<const void> Data;
+    // Made by a calculation (a plot): the next calculation may replace it. A picture the
+    // user put into the note never carries this mark.
+    bool Calculated = false;
 };
 
 class TNoteEditor {
@@ -80,6 +83,11 @@ public:
     virtual void InsertPicture(int pos, const TNotePicture& picture) = 0;
     // True when the position holds an embedded picture.
     virtual bool IsObjectAt(int pos) const = 0;
+    // True when the position holds a picture that a calculation inserted (Calculated).
+    virtual bool IsCalculatedPictureAt(int pos) const = 0;
+    // The character at pos (0 <= pos < Length()): LF for a paragraph end, U+FFFC for a
+    // picture.
+    virtual char16_t CharAt(int pos) const = 0;
 
     // Nested; the editor repaints once the outermost EndUpdate ran.
     virtual void BeginUpdate() = 0;

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -83,11 +82,6 @@ public:
 
     TRangeData& Range() { return std::get<TRangeData>(p); }
     const TRangeData& Range() const { return std::get<TRangeData>(p); }
-    // The values of a range, or the elements of a vector (for display and plots).
-    bool IsNoteValue() const {
-        return obClass == VarObject || obClass == ocRange || obClass == ocVector ||
-               obClass == ocMatrix;
-    }
 };
 
 // The names of one calculation, oldest first. Lookup goes through an index by name, and a
@@ -108,15 +102,24 @@ public:
     bool Contains(const TParseObj* obj) const;
 
 private:
-    struct THash {
-        using is_transparent = void;
-        std::size_t operator()(std::u16string_view s) const noexcept {
-            return std::hash<std::u16string_view>{}(s);
-        }
+    // Open addressing with linear probing: a slot holds a name's hash and its object, so a
+    // lookup touches one contiguous slot array and, on a hash match, the one object.
+    // Invariant: FSlots.size() is a power of two, at most 3/4 of it is in use (live or
+    // removed), and every live object is in the slot its probe sequence reaches first.
+    struct TSlot {
+        std::size_t hash = 0;
+        TParseObj* obj = nullptr; // nullptr: empty; kRemoved: a removed entry
     };
+    static std::size_t HashOf(std::u16string_view name) {
+        return std::hash<std::u16string_view>{}(name);
+    }
+    std::size_t SlotOf(std::u16string_view name, std::size_t hash) const;
+    void Grow();
+
     std::vector<std::unique_ptr<TParseObj>> FStore;
     std::vector<TParseObj*> FItems;
-    std::unordered_map<std::u16string, TParseObj*, THash, std::equal_to<>> FIndex;
+    std::vector<TSlot> FSlots;
+    std::size_t FUsed = 0; // live and removed slots
 };
 
 } // namespace zul

@@ -57,41 +57,39 @@ void TStrParser::RemoveObject(TParseObj* obj) {
         ObjList.Remove(obj);
 }
 
-void TStrParser::EnterTemplate(std::u16string_view IdentStr, TParseObj& ATemplate) {
+// The built-ins are entered as EnterObject enters a template, without the template.
+void TStrParser::EnterBuiltIn(std::u16string_view IdentStr, ObjectClass AClass, TObjData AData,
+                              const Variant& AValue) {
     FScanner.AddToBuffer(IdentStr);
-    ATemplate.BuiltIn = true;
-    EnterObject(0, &ATemplate);
+    TParseObj* obj = EnterObject(0, nullptr);
+    if (obj == nullptr)
+        return;
+    obj->obClass = AClass;
+    obj->p = std::move(AData);
+    obj->cNum = AValue;
+    obj->BuiltIn = true;
 }
 
 void TStrParser::CreateDoubleConst(std::u16string_view IdentStr, double re) {
-    TParseObj t(0, RConst);
-    t.p = TConstData{re};
-    t.cNum = ComplexValue(re, 0);
-    EnterTemplate(IdentStr, t);
+    EnterBuiltIn(IdentStr, RConst, TConstData{re}, ComplexValue(re, 0));
 }
 
 void TStrParser::CreateBoolConst(std::u16string_view IdentStr, bool b) {
-    TParseObj t(0, BConst);
-    t.p = TBoolData{b};
-    EnterTemplate(IdentStr, t);
+    EnterBuiltIn(IdentStr, BConst, TBoolData{b});
 }
 
 void TStrParser::CreateHPOp(std::u16string_view IdentStr, THPOperation AHPOp) {
-    TParseObj t(0, HPOp);
-    t.p = AHPOp;
-    EnterTemplate(IdentStr, t);
+    EnterBuiltIn(IdentStr, HPOp, AHPOp);
 }
 
 void TStrParser::CreateClassOp(std::u16string_view IdentStr, ObjectClass AClassOp) {
-    TParseObj t(0, AClassOp);
-    EnterTemplate(IdentStr, t);
+    EnterBuiltIn(IdentStr, AClassOp, std::monostate{});
 }
 
 void TStrParser::CreateProcOp(std::u16string_view IdentStr, std::string_view ParamStr,
                               TOnFuncCall AnExec) {
-    TParseObj t(0, FarProcCall);
-    t.p = TProcData{std::move(AnExec), std::string(ParamStr.substr(0, 20))};
-    EnterTemplate(IdentStr, t);
+    EnterBuiltIn(IdentStr, FarProcCall,
+                 TProcData{std::move(AnExec), std::string(ParamStr.substr(0, 20))});
 }
 
 void TStrParser::CreateBuiltIns() {

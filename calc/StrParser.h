@@ -20,6 +20,23 @@
 //   cubic), a value shown kShowCost.
 // - Name lookup goes through the object list's index: time does not grow with the number
 //   of names.
+//
+// How notes read (where the language left a choice):
+// - A statement that begins with a number or "(" starts afresh ("Result: 2+3 =" shows 5),
+//   and a word at the end of a line of prose ends its statement, so a formula on the next
+//   line is calculated ("The result is" / "1+2=").
+// - A statement's target is the object of its own first name. "x y" forgets x, but prose
+//   never forgets a built-in name, so "sin x" or a FIX(...) line costs no name.
+// - "x := 2+3 =" stores 5 and shows it; assignments store by kind (scalar, vector,
+//   matrix) and may redefine a range, whether the name is new or known.
+// - "=" with nothing calculated before it ("=== Notes ===") shows nothing; "t =" for a
+//   range shows its values like a vector; "v[0] =" shows the element.
+// - A name followed directly by "[" defines a vector only as name "[" range "]" ":=";
+//   otherwise a known vector or matrix is indexed, and a new name is an error.
+// - sum(lo, hi, expression) belongs to vector definitions; in an expression it is an
+//   error. Procedure arguments are single literals (or constants); anything else is an
+//   error, and the argument stack ends every call as it began.
+// - A plot call's arguments are read and nothing is drawn yet.
 
 #include "calc/GridParser.h"
 #include "calc/NoteEditor.h"
@@ -84,7 +101,8 @@ private:
     void CreateHPOp(std::u16string_view IdentStr, THPOperation AHPOp);
     void CreateClassOp(std::u16string_view IdentStr, ObjectClass AClassOp);
     void CreateProcOp(std::u16string_view IdentStr, std::string_view ParamStr, TOnFuncCall AnExec);
-    void EnterTemplate(std::u16string_view IdentStr, TParseObj& ATemplate);
+    void EnterBuiltIn(std::u16string_view IdentStr, ObjectClass AClass, TObjData AData,
+                      const Variant& AValue = Variant());
     void RemoveObject(TParseObj* obj);
     void FixProc(TDataStack& s, THPMode mode);
     void HexProc(TDataStack& s);

@@ -1,5 +1,6 @@
 // TStrParser: expressions, factors, list literals, indexing and procedure calls.
 #include "calc/ParseError.h"
+#include "calc/PlotCall.h"
 #include "calc/StrParser.h"
 #include "calc/Utf16.h"
 #include "numeric/ComplexVariant.h"
@@ -617,17 +618,16 @@ void TStrParser::ParseExecProc(const TParseObj& vObj) {
     FDataStack.Error(0);
 }
 
-// plot "(" arguments ")": the chart itself comes with the plot support; until then the
-// arguments are read (the same shape the chart will take) and nothing is drawn.
+// plot "(" arguments ")": the picture goes to the start of the line after the call
+// (PlotCall.h).
 void TStrParser::PlotCall() {
-    if (FScanner.sym != LParen)
+    TPlotCall call(FScanner, ObjList, src != nullptr ? src->Width() : 0,
+                   src != nullptr ? src->Height() : 0);
+    const std::optional<TPlotDescription> plot = call.Read();
+    if (!plot || src == nullptr)
         return;
-    FScanner.GetSym();
-    while (FScanner.sym == LBrackets || FScanner.sym == RBrackets || FScanner.sym == Ident ||
-           FScanner.sym == Comma)
-        FScanner.GetSym();
-    if (FScanner.sym == RParen)
-        FScanner.GetSym();
+    Ofs += InsertPlotPicture(*src, CurrentPosition() + 1, *plot);
+    FScanner.GetSym(); // ")"
 }
 
 } // namespace zul

@@ -157,6 +157,8 @@ constexpr Entry kEntries[] = {
     {"shppict", kwShpPict},
     {"shprslt", kwSkipDest},
     {"shptxt", kwShpTxt},
+    {"sl", kwSl},
+    {"slmult", kwSlMult},
     {"sn", kwSn},
     {"sp", kwSp},
     {"strike", kwStrike},

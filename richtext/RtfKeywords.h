@@ -85,6 +85,8 @@ enum RtfKeyword {
     kwFi,
     kwSb,
     kwSa,
+    kwSl,
+    kwSlMult,
     kwInTbl,
     kwItap,
     kwLs,

@@ -88,6 +88,8 @@ struct CharProps {
 struct ParaProps {
     Qt::Alignment align = Qt::AlignLeft;
     int li = 0, ri = 0, fi = 0, sb = 0, sa = 0; // twips
+    int sl = 0;          // line spacing: twips (> 0 at least, < 0 exactly) or 240ths of a line
+    bool slMult = false; // sl is in 240ths of a line
     bool inTable = false;
     ListKind list = lkNone;
     QTextListFormat::Style pnStyle = QTextListFormat::ListDecimal;

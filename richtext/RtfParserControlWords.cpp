@@ -516,6 +516,12 @@ bool RtfParser::paraWord(RtfKeyword kw, const RtfToken& t) {
     case kwSa:
         p.sa = std::clamp(param, 0, kMaxTwips);
         return true;
+    case kwSl:
+        p.sl = clampTwips(param);
+        return true;
+    case kwSlMult:
+        p.slMult = !t.FHasParam || param != 0;
+        return true;
     case kwInTbl:
         p.inTable = !t.FHasParam || param != 0;
         return true;

@@ -115,6 +115,15 @@ QTextBlockFormat RtfParser::blockFormat(const ParaProps& p) const {
         f.setTopMargin(p.sb / kTwipsPerPixel);
     if (p.sa > 0)
         f.setBottomMargin(p.sa / kTwipsPerPixel);
+    // \sl1000 is Word's "single" and means no line spacing of its own.
+    if (p.sl != 0 && p.sl != 1000) {
+        if (p.slMult && p.sl > 0)
+            f.setLineHeight(p.sl * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
+        else if (p.sl > 0)
+            f.setLineHeight(p.sl / kTwipsPerPixel, QTextBlockFormat::MinimumHeight);
+        else
+            f.setLineHeight(-p.sl / kTwipsPerPixel, QTextBlockFormat::FixedHeight);
+    }
     return f;
 }
 

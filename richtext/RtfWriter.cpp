@@ -296,6 +296,28 @@ void Writer::paragraphProps(const QTextBlock& b, bool inTable) {
         number("sb", sb);
     if (const int sa = twips(f.bottomMargin()); sa != 0)
         number("sa", sa);
+    switch (f.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (const int sl = int(std::lround(f.lineHeight() * 240 / 100)); sl > 0 && sl != 240) {
+            number("sl", sl);
+            FOut.append("\\slmult1");
+        }
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        if (const int sl = twips(f.lineHeight()); sl > 0) {
+            number("sl", sl);
+            FOut.append("\\slmult0");
+        }
+        break;
+    case QTextBlockFormat::FixedHeight:
+        if (const int sl = twips(f.lineHeight()); sl > 0) {
+            number("sl", -sl);
+            FOut.append("\\slmult0");
+        }
+        break;
+    default: // single spacing, and spacing Qt alone knows (line distance)
+        break;
+    }
     FOut.append(' ');
 }
 

@@ -4,6 +4,7 @@
 #   EXPECT    file whose text standard output (or, with COPY, the work copy) must equal
 #   STDERR    regular expression standard error must match
 #   INPUT     file copied to WORK/ before the run (the work copy)
+#   STDIN     file given as standard input
 if(INPUT)
   file(MAKE_DIRECTORY ${WORK})
   get_filename_component(name ${INPUT} NAME)
@@ -11,7 +12,11 @@ if(INPUT)
   file(COPY_FILE ${INPUT} ${copy})
   list(TRANSFORM ARGS REPLACE "^COPY$" ${copy})
 endif()
-execute_process(COMMAND ${ZULMATHS} ${ARGS}
+set(stdin_args)
+if(STDIN)
+  set(stdin_args INPUT_FILE ${STDIN})
+endif()
+execute_process(COMMAND ${ZULMATHS} ${ARGS} ${stdin_args}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc STREQUAL STATUS)
   message(FATAL_ERROR "exit status ${rc}, expected ${STATUS}\nstdout:\n${out}\nstderr:\n${err}")

@@ -195,6 +195,11 @@ const ParaCase kParaCases[] = {
     {"first_line_indent", "\\fi-300 X\\par", QTextFormat::TextIndent, -20.0},
     {"space_before", "\\sb240 X\\par", QTextFormat::BlockTopMargin, 16.0},
     {"space_after", "\\sa120 X\\par", QTextFormat::BlockBottomMargin, 8.0},
+    {"line_spacing_multiple", "\\sl276\\slmult1 X\\par", QTextFormat::LineHeight, 115.0},
+    {"line_spacing_at_least", "\\sl300\\slmult0 X\\par", QTextFormat::LineHeight, 20.0},
+    {"line_spacing_exactly", "\\sl-300\\slmult0 X\\par", QTextFormat::LineHeightType,
+     int(QTextBlockFormat::FixedHeight)},
+    {"line_spacing_single", "\\sl240\\slmult1 X\\par", QTextFormat::LineHeight, 100.0},
     {"format_at_par_applies", "X\\qc\\par", QTextFormat::BlockAlignment, int(Qt::AlignHCenter)},
 };
 

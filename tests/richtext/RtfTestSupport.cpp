@@ -121,6 +121,8 @@ QStringList describe(const QTextDocument& doc) {
                            .arg(bf.textIndent())
                            .arg(bf.topMargin())
                            .arg(bf.bottomMargin());
+        if (bf.lineHeightType() != QTextBlockFormat::SingleHeight)
+            line += QStringLiteral(" line=%1/%2").arg(bf.lineHeightType()).arg(bf.lineHeight());
         if (const QTextList* list = b.textList())
             line += QStringLiteral(" list=%1/%2")
                         .arg(int(list->format().style()))

@@ -111,6 +111,7 @@ std::unique_ptr<QTextDocument> makeNote() {
     indented.setLeftMargin(20);
     indented.setTextIndent(10);
     indented.setRightMargin(5);
+    indented.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
     c.setBlockFormat(indented);
     c.insertText(QStringLiteral("indented"), prose);
     c.insertBlock(QTextBlockFormat());
