@@ -64,6 +64,8 @@ std::string ErrorMessage(int code) {
         return "Variable without Value";
     case errNameTooLong:
         return "Name too long";
+    case errTooMuchWork:
+        return "Calculation too long";
     default:
         return {};
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The error codes of the note calculation and their messages.
 
+#include <cstdint>
 #include <string>
 
 namespace zul {
@@ -43,11 +44,16 @@ enum TParseError : int {
     errNoValue = 34,          // a variable used before it has a value
     errNameTooLong = 35,      // a name too long for the name buffer
     errCalculation = 36,      // a failure of the engine that carries its own message
+    errTooMuchWork = 38,      // a calculation that would handle more than kMaxWork values
 };
 
 inline constexpr int kMaxNesting = 1000;
 inline constexpr int kMaxRangeCount = 1000000;
 inline constexpr int kMaxListCount = 1000000;
+// Values one calculation may handle (see TStrParser::Charge). A vector definition scans its
+// expression once per element, so a few short lines could otherwise run for hours:
+// "f[i] := sum(f)" over a range of a million values adds 10^12 numbers.
+inline constexpr std::uint64_t kMaxWork = 10000000;
 
 // The fixed English message of a code; empty for codes whose message is the engine's.
 std::string ErrorMessage(int code);

@@ -14,7 +14,10 @@
 //   engine and refuses operations the engine has no meaning for, so the note shows an
 //   error, not a stale value. It also counts the operands waiting on the engine's
 //   four-level stacks and refuses an expression that would push one off the bottom.
-// - Nesting is bounded (kMaxNesting), ranges and lists by kMaxRangeCount / kMaxListCount.
+// - Nesting is bounded (kMaxNesting), ranges and lists by kMaxRangeCount / kMaxListCount,
+//   and the values one calculation handles by kMaxWork: a scalar pushed costs 1, a vector
+//   its length, a matrix its elements times its smaller side (products and inverses are
+//   cubic), a value shown kShowCost.
 // - Name lookup goes through the object list's index: time does not grow with the number
 //   of names.
 //
@@ -82,6 +85,10 @@ public:
     int CurrentPosition() const { return FScanner.NrOfChar - 1 - FScanner.Line + Ofs; }
 
 private:
+    // Work of showing one value: formatting and inserting it costs far more than an addition.
+    static constexpr std::uint64_t kShowCost = 8;
+    static std::uint64_t MatrixWork(const TComplexMatrix& m);
+
     // What an expression left on the engine.
     enum class TKind : std::uint8_t { None, Scalar, Vector, Matrix };
 
@@ -118,7 +125,8 @@ private:
     bool IndexOf(std::size_t size, std::size_t& index);
     TKind Binary(THPOperation op, TKind left, TKind right);
     TKind Unary(THPOperation op, TKind arg);
-    bool Pushing();
+    bool Pushing(std::uint64_t work = 1);
+    bool Charge(std::uint64_t work);
     void PushScalar(const Variant& v);
     Variant PopScalar();
 
@@ -168,6 +176,7 @@ private:
     int FRemovals = 0;        // names removed in this calculation
     int FPending = 0;         // operands this statement left on the engine
     int FDepth = 0;           // nesting of factors
+    std::uint64_t FWork = 0;  // values handled in this calculation (Charge)
     bool FStopped = false;
     std::string FStopMessage;
     int FStopLine = 0;

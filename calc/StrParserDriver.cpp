@@ -69,6 +69,7 @@ void TStrParser::Parse() {
     FEngineMessage.clear();
     FRemovals = 0;
     FDepth = 0;
+    FWork = 0;
     FPending = 0;
     prevSym = NoSym;
     FScanner.SetSource(std::u16string());
@@ -180,7 +181,7 @@ void TStrParser::ShowResult() {
                 return;
             }
             if (q->obClass == ocMatrix) {
-                if (Pushing())
+                if (Pushing(MatrixWork(q->m)))
                     HP.PushMatrix(q->m);
             } else if ((q->obClass == VarObject || q->obClass == RConst) && !q->cNum.IsEmpty()) {
                 PushScalar(q->cNum);
@@ -219,6 +220,8 @@ void TStrParser::ShowValue() {
 
 // " (1, 2, 3, 4, 5, " CR LF "6, 7)", written after the character that follows the "=".
 void TStrParser::DisplayVectorOrMatrix(const TComplexArray& v) {
+    if (!Charge(kShowCost * v.size()))
+        return;
     std::string text = " (";
     for (std::size_t i = 0; i < v.size(); ++i) {
         HP.Push(v[i]);

@@ -5,6 +5,7 @@
 #include "numeric/ComplexVariant.h"
 #include "util/Utf8.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zul {
@@ -42,13 +43,32 @@ THPOperation RelationOp(SymbolType s) {
 
 // The engine's stacks are four deep: a fifth waiting operand would push the first one off
 // the bottom and the result would silently be wrong.
-bool TStrParser::Pushing() {
+bool TStrParser::Pushing(std::uint64_t work) {
     if (FPending >= THPCalc::kDepth) {
         Error(errStackDepth);
         return false;
     }
+    if (!Charge(work))
+        return false;
     ++FPending;
     return true;
+}
+
+std::uint64_t TStrParser::MatrixWork(const TComplexMatrix& m) {
+    std::uint64_t elements = 0;
+    for (const TComplexArray& row : m)
+        elements += row.size();
+    return elements * std::max<std::uint64_t>(1, std::min<std::uint64_t>(m.Rows(), m.Cols()));
+}
+
+// Counts the values the calculation handles; a note that would handle more than kMaxWork
+// stops with an error instead of keeping the program busy for hours.
+bool TStrParser::Charge(std::uint64_t work) {
+    FWork += work;
+    if (FWork <= kMaxWork)
+        return true;
+    Error(errTooMuchWork);
+    return false;
 }
 
 void TStrParser::PushScalar(const Variant& v) {
@@ -291,14 +311,14 @@ TStrParser::TKind TStrParser::IdentFactor() {
         FScanner.GetSym();
         if (FScanner.sym == LBrackets)
             return VectorElement(*obj);
-        if (Pushing())
+        if (Pushing(obj->vecAr.size()))
             HP.PushVector(obj->vecAr);
         return TKind::Vector;
     case ocMatrix:
         FScanner.GetSym();
         if (FScanner.sym == LBrackets)
             return MatrixElement(*obj);
-        if (Pushing())
+        if (Pushing(MatrixWork(obj->m)))
             HP.PushMatrix(obj->m);
         return TKind::Matrix;
     case ocPlot:

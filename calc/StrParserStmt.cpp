@@ -156,7 +156,7 @@ void TStrParser::Assignment(TParseObj* p) {
                 prevSym = Ident; // "v := (1, 2) =" shows v as "v =" does
                 FTarget = p;
                 FTargetIsNew = false;
-            } else if (Pushing()) {
+            } else if (Pushing(MatrixWork(p->m))) {
                 HP.PushMatrix(p->m);
             }
         }
@@ -198,7 +198,7 @@ void TStrParser::StoreValue(TParseObj& p, TKind kind, bool show) {
         HP.PopTypeInfo();
         p.m = HP.PopMatrix();
         --FPending;
-        if (show && Pushing())
+        if (show && Pushing(MatrixWork(p.m)))
             HP.PushMatrix(p.m);
         p.obClass = ocMatrix;
         p.cNum.Clear();

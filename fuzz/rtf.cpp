@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -21,7 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray written = zul::RtfWriter::write(doc);
     QTextDocument again;
     zul::RtfReader::read(written, again);
-    if (again.toPlainText() != doc.toPlainText())
+    const QString before = doc.toPlainText();
+    const QString after = again.toPlainText();
+    if (after != before) {
+        // Say where the texts part, so that a finding can be read without a debugger.
+        qsizetype at = 0;
+        while (at < before.size() && at < after.size() && before[at] == after[at])
+            ++at;
+        std::fprintf(stderr, "text differs at %lld:\n read:    %s\n written: %s\n",
+                     static_cast<long long>(at), qPrintable(before.mid(at, 40).toHtmlEscaped()),
+                     qPrintable(after.mid(at, 40).toHtmlEscaped()));
         std::abort();
+    }
     return 0;
 }

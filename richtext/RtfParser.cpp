@@ -308,10 +308,7 @@ void RtfParser::prepareRun() {
 }
 
 void RtfParser::flushRun() {
-    // Control characters (a NUL from \'00 or a raw byte) are no text: RTF readers drop them,
-    // and the writer could not give them back. A tab is text; CR and LF become paragraph ends.
-    FRun.removeIf(
-        [](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; });
+    FRun.removeIf(isNoText);
     if (FRun.isEmpty())
         return;
     FBuilder.insertText(FRun, charFormat(FRunState), FRunState.para.inTable);

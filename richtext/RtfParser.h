@@ -33,6 +33,15 @@ inline constexpr int kListIndentTwips = 600; // one list level: QTextDocument's 
 inline constexpr int kBulletHangTwips = 360; // the hanging first line that holds the bullet
 inline constexpr int kMaxShapeText = 4096;   // bound of a field instruction or shape property
 inline constexpr char16_t kReplacement = 0xFFFD;
+
+// Characters that are no text: control characters (a NUL from \'00 or a raw byte), which
+// RTF readers drop, and the object replacement character, which only an embedded picture may
+// stand for. The writer could not give them back. A tab is text; CR and LF end paragraphs.
+inline bool isNoText(QChar c) {
+    return (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') ||
+           c == QChar::ObjectReplacementCharacter;
+}
+
 inline constexpr qint64 kImageBudget = 512ll << 20;
 
 // Where the text of a group goes.

@@ -41,6 +41,7 @@ void RtfReader::read(QByteArrayView data, QTextDocument& doc) {
         }
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(u'\r', u'\n');
+        text.removeIf(rtf::isNoText);
         doc.setPlainText(text);
     }
     doc.setUndoRedoEnabled(undo);

@@ -81,6 +81,12 @@ std::vector<HostileCase> hostileCases() {
          u"x"_qs},
         // Control characters are no text (the writer could not give them back); a tab is.
         {"nul_bytes", QByteArray("{\\rtf1 a\0b}", 10), u"ab"_qs},
+        {"object_replacement_character_as_text", "{\\rtf1 a\\u-4?b\\u65532?c}", u"abc"_qs},
+        {"nul_bytes_in_plain_text",
+         QByteArray("a\0b\x01"
+                    "c\td\x1f",
+                    8),
+         u"abc\td"_qs},
         {"control_characters_as_hex", "{\\rtf1 a\\'00b\\'01\\'1fc\\'09d\\u0?e\\u27?f}",
          u"abc\tdef"_qs},
         {"star_without_word", "{\\rtf1 a{\\* b}c}", u"a bc"_qs},
