@@ -22,7 +22,8 @@ std::string Repeat(const std::string& piece, int count) {
 
 // "n", padded with "_" to width characters, then k.
 std::string Name(int k, int width) {
-    std::string name = "n" + std::to_string(k);
+    std::string name = "n";
+    name += std::to_string(k);
     name.insert(1, std::size_t(std::max(0, width - int(name.size()))), '_');
     return name;
 }
@@ -71,7 +72,8 @@ const HostileNote kNotes[] = {
     {"range_to_infinity", [] { return std::string("i := 0 .. 1E400\ni ="); }, "Wrong Range", ""},
     {"line_of_10_megabytes", [] { return "x := 1" + Repeat("+1", 5000000) + " ="; }, "",
      " = 5000001.000000000"},
-    {"name_of_10_megabytes", [] { return "x" + Repeat("y", 10000000) + " := 1\n1+1 ="; },
+    {"name_of_10_megabytes",
+     [] { return std::string("x").append(Repeat("y", 10000000)).append(" := 1\n1+1 ="); },
      "Name too long", ""},
     {"lone_dollar", [] { return std::string("$"); }, "", "$"},
     {"dollar_as_a_value", [] { return std::string("x := $\n1+1 ="); }, "Wrong Identifier", ""},
