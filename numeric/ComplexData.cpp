@@ -360,11 +360,17 @@ void TComplexData::DoArcTan() {
     *this = p;
 }
 
-void TComplexData::DoArcCot() {
+// The reciprocal functions are their partners applied to 1/z; a copy keeps *this unchanged
+// when the partner raises.
+void TComplexData::ApplyToInverse(void (TComplexData::*function)()) {
     TComplexData t = *this;
     t.DoInverse();
-    t.DoArcTan();
+    (t.*function)();
     *this = t;
+}
+
+void TComplexData::DoArcCot() {
+    ApplyToInverse(&TComplexData::DoArcTan);
 }
 
 void TComplexData::DoArcCsc() {
@@ -372,10 +378,7 @@ void TComplexData::DoArcCsc() {
         SetNaN();
         return;
     }
-    TComplexData t = *this;
-    t.DoInverse();
-    t.DoArcSin();
-    *this = t;
+    ApplyToInverse(&TComplexData::DoArcSin);
 }
 
 void TComplexData::DoArcSec() {
@@ -383,10 +386,7 @@ void TComplexData::DoArcSec() {
         SetNaN();
         return;
     }
-    TComplexData t = *this;
-    t.DoInverse();
-    t.DoArcCos();
-    *this = t;
+    ApplyToInverse(&TComplexData::DoArcCos);
 }
 
 // ---- hyperbolic -------------------------------------------------------------------------
@@ -485,10 +485,7 @@ void TComplexData::DoArcCotH() {
         SetParts(-kInf, 0);
         return;
     }
-    TComplexData t = *this;
-    t.DoInverse();
-    t.DoArcTanH();
-    *this = t;
+    ApplyToInverse(&TComplexData::DoArcTanH);
 }
 
 void TComplexData::DoArcCscH() {
@@ -496,10 +493,7 @@ void TComplexData::DoArcCscH() {
         SetNaN();
         return;
     }
-    TComplexData t = *this;
-    t.DoInverse();
-    t.DoArcSinH();
-    *this = t;
+    ApplyToInverse(&TComplexData::DoArcSinH);
 }
 
 void TComplexData::DoArcSecH() {
@@ -507,10 +501,7 @@ void TComplexData::DoArcSecH() {
         SetParts(kInf, 0);
         return;
     }
-    TComplexData t = *this;
-    t.DoInverse();
-    t.DoArcCosH();
-    *this = t;
+    ApplyToInverse(&TComplexData::DoArcCosH);
 }
 
 void TComplexData::SetAsPolar(double ARadius, double ATheta) {

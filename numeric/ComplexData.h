@@ -164,6 +164,7 @@ public:
     static bool IsFinitePair(double x, double y) noexcept { return (x - x) + (y - y) == 0; }
 
 private:
+    void ApplyToInverse(void (TComplexData::*function)());
     void SetParts(double AReal, double AImaginary) noexcept {
         StoreReal(AReal);
         StoreImaginary(AImaginary);
