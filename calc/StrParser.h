@@ -118,6 +118,8 @@ private:
     TKind VectorElement(const TParseObj& obj);
     TKind MatrixElement(const TParseObj& obj);
     bool ListLiteral(TParseObj& obj);
+    void StoreListLiteral(TParseObj& obj, ObjectClass kind, const TComplexArray& v,
+                          const TComplexMatrix& m);
     bool ParseList(TComplexArray& v);
     void ParseExecProc(const TParseObj& vObj);
     bool ProcArgument(char letter);

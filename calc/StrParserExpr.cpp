@@ -465,14 +465,7 @@ bool TStrParser::ListLiteral(TParseObj& obj) {
             return false;
         }
         FScanner.GetSym();
-        obj.obClass = ocMatrix;
-        obj.m = rows;
-        obj.vecAr = TComplexArray();
-        obj.cNum.Clear();
-        obj.p = std::monostate{};
-        obj.BuiltIn = false;
-        prevSym = NoSym;
-        FListStored = true;
+        StoreListLiteral(obj, ocMatrix, TComplexArray(), rows);
         return true;
     }
     TComplexArray v;
@@ -482,15 +475,21 @@ bool TStrParser::ListLiteral(TParseObj& obj) {
         Error(errOneElementList); // "(5)" is an expression, not a vector
         return false;
     }
-    obj.obClass = ocVector;
+    StoreListLiteral(obj, ocVector, v, TComplexMatrix());
+    return true;
+}
+
+// The target of a complete list literal becomes that vector or matrix and nothing else.
+void TStrParser::StoreListLiteral(TParseObj& obj, ObjectClass kind, const TComplexArray& v,
+                                  const TComplexMatrix& m) {
+    obj.obClass = kind;
     obj.vecAr = v;
-    obj.m = TComplexMatrix();
+    obj.m = m;
     obj.cNum.Clear();
     obj.p = std::monostate{};
     obj.BuiltIn = false;
     prevSym = NoSym;
     FListStored = true;
-    return true;
 }
 
 // List = [ Expression { "," Expression } ] ")"; the elements are scalars.

@@ -292,10 +292,7 @@ void TComplexData::DoCsc() {
         SetNaN();
         return;
     }
-    TComplexData s = *this;
-    s.DoSin();
-    s.DoInvDivide(1, 0);
-    *this = s;
+    ApplyThenInvert(&TComplexData::DoSin);
 }
 
 void TComplexData::DoSec() {
@@ -303,10 +300,7 @@ void TComplexData::DoSec() {
         SetNaN();
         return;
     }
-    TComplexData c = *this;
-    c.DoCos();
-    c.DoInvDivide(1, 0);
-    *this = c;
+    ApplyThenInvert(&TComplexData::DoCos);
 }
 
 namespace {
@@ -369,6 +363,14 @@ void TComplexData::ApplyToInverse(void (TComplexData::*function)()) {
     *this = t;
 }
 
+// Secant, cosecant and their kin are 1 / f(z); the copy keeps *this unchanged on failure.
+void TComplexData::ApplyThenInvert(void (TComplexData::*function)()) {
+    TComplexData t = *this;
+    (t.*function)();
+    t.DoInvDivide(1, 0);
+    *this = t;
+}
+
 void TComplexData::DoArcCot() {
     ApplyToInverse(&TComplexData::DoArcTan);
 }
@@ -416,10 +418,7 @@ void TComplexData::DoCotH() {
         SetNaN();
         return;
     }
-    TComplexData t = *this;
-    t.DoTanH();
-    t.DoInvDivide(1, 0);
-    *this = t;
+    ApplyThenInvert(&TComplexData::DoTanH);
 }
 
 void TComplexData::DoCscH() {
@@ -427,17 +426,11 @@ void TComplexData::DoCscH() {
         SetNaN();
         return;
     }
-    TComplexData t = *this;
-    t.DoSinH();
-    t.DoInvDivide(1, 0);
-    *this = t;
+    ApplyThenInvert(&TComplexData::DoSinH);
 }
 
 void TComplexData::DoSecH() {
-    TComplexData t = *this;
-    t.DoCosH();
-    t.DoInvDivide(1, 0);
-    *this = t;
+    ApplyThenInvert(&TComplexData::DoCosH);
 }
 
 void TComplexData::DoArcCosH() {

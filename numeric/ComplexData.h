@@ -165,6 +165,7 @@ public:
 
 private:
     void ApplyToInverse(void (TComplexData::*function)());
+    void ApplyThenInvert(void (TComplexData::*function)());
     void SetParts(double AReal, double AImaginary) noexcept {
         StoreReal(AReal);
         StoreImaginary(AImaginary);
