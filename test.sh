@@ -2,7 +2,9 @@
 # Installs what is missing, builds ZulMaths and runs its test suite.
 #   ./test.sh              Release build, all tests
 #   ./test.sh --sanitize   the same under AddressSanitizer + UndefinedBehaviorSanitizer
-#   ./test.sh --fuzz [S]   builds the libFuzzer targets (clang) and runs each for S seconds (60)
+#   ./test.sh --fuzz [S] [TARGET...]
+#                          builds the libFuzzer targets (clang) and runs each (or the named
+#                          ones) for S seconds (60); FUZZ_RUNS=N also stops a target after N inputs
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,11 +13,12 @@ case "${1:-}" in
   "") ;;
   --sanitize) mode=sanitize ;;
   --fuzz) mode=fuzz ;;
-  *) echo "usage: ./test.sh [--sanitize | --fuzz [SECONDS]]" >&2; exit 2 ;;
+  *) echo "usage: ./test.sh [--sanitize | --fuzz [SECONDS] [TARGET...]]" >&2; exit 2 ;;
 esac
 
 if [[ $mode == fuzz ]]; then
-  exec ./scripts/fuzz.sh "${2:-60}"
+  shift
+  exec ./scripts/fuzz.sh "$@"
 fi
 
 ./scripts/bootstrap.sh

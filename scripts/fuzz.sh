@@ -3,10 +3,16 @@
 # Seeds come from fuzz/corpus/<target>/ (committed, small); what the fuzzer learns goes to
 # build/fuzz/corpus/<target>/ so the committed seeds stay small. A crash leaves its input in
 # build/fuzz/findings/ and makes the script fail.
+#   scripts/fuzz.sh [SECONDS] [TARGET...]   every target, or only the named ones
+#   FUZZ_RUNS=N                             also stop a target after N inputs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 [[ $seconds =~ ^[0-9]+$ ]] || { echo "fuzz: SECONDS must be a number" >&2; exit 2; }
+shift || true
+wanted=("$@")
+runs=${FUZZ_RUNS:--1}
+[[ $runs =~ ^-?[0-9]+$ ]] || { echo "fuzz: FUZZ_RUNS must be a number" >&2; exit 2; }
 
 ./scripts/bootstrap.sh --fuzz
 build=build/fuzz
@@ -21,9 +27,10 @@ failed=()
 for bin in "$build"/fuzz/fuzz_*; do
   [[ -x $bin ]] || continue
   name=${bin##*/fuzz_}
+  if [[ ${#wanted[@]} -gt 0 && " ${wanted[*]} " != *" $name "* ]]; then continue; fi
   work="$build/corpus/$name"
   mkdir -p "$work"
-  args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+  args=(-max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
         -artifact_prefix="$build/findings/$name-")
   [[ -f fuzz/$name.dict ]] && args+=(-dict="fuzz/$name.dict")
   seeds=()
@@ -32,7 +39,8 @@ for bin in "$build"/fuzz/fuzz_*; do
   if ! "$bin" "${args[@]}" "$work" "${seeds[@]}" 2>"$build/fuzz_$name.log"; then
     failed+=("$name")
   fi
-  grep -E "stat::number_of_executed_units|cov:|stat::peak_rss_mb" "$build/fuzz_$name.log" | tail -n 3 || true
+  { grep -E "^#[0-9]+ .*cov:" "$build/fuzz_$name.log" | tail -n 1
+    grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$build/fuzz_$name.log"; } || true
 done
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "fuzz: findings in ${failed[*]} (see $build/findings and $build/fuzz_<target>.log)" >&2
