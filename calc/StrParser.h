@@ -88,6 +88,7 @@ private:
     // Work of showing one value: formatting and inserting it costs far more than an addition.
     static constexpr std::uint64_t kShowCost = 8;
     static std::uint64_t MatrixWork(const TComplexMatrix& m);
+    std::uint64_t ProductWork() const;
 
     // What an expression left on the engine.
     enum class TKind : std::uint8_t { None, Scalar, Vector, Matrix };

@@ -61,6 +61,16 @@ std::uint64_t TStrParser::MatrixWork(const TComplexMatrix& m) {
     return elements * std::max<std::uint64_t>(1, std::min<std::uint64_t>(m.Rows(), m.Cols()));
 }
 
+// A column times a row builds a matrix far larger than both operands, so a product is
+// charged for what it computes (rows x columns x inner size), before it is computed.
+std::uint64_t TStrParser::ProductWork() const {
+    const TComplexMatrix& left = HP.MatrixEntry(1);
+    const TComplexMatrix& right = HP.MatrixEntry(0);
+    if (left.Cols() != right.Rows())
+        return 0; // the engine refuses it without computing anything
+    return std::uint64_t(left.Rows()) * right.Cols() * std::max<std::uint64_t>(1, left.Cols());
+}
+
 // Counts the values the calculation handles; a note that would handle more than kMaxWork
 // stops with an error instead of keeping the program busy for hours.
 bool TStrParser::Charge(std::uint64_t work) {
@@ -103,6 +113,8 @@ TStrParser::TKind TStrParser::Binary(THPOperation op, TKind left, TKind right) {
         Error(errOperandType);
         return TKind::None;
     }
+    if (left == TKind::Matrix && right == TKind::Matrix && !Charge(ProductWork()))
+        return TKind::None;
     HP.ExecOp(op);
     --FPending;
     if (!HP.FError.empty()) {

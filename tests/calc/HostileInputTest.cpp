@@ -36,6 +36,12 @@ std::string ManyNames(int count, int width) {
     return note;
 }
 
+// c is a column of n twos, r a row of n threes, p := c*r.
+std::string ColumnTimesRow(int n) {
+    return "c := (" + Repeat("(2), ", n - 1) + "(2))\nr := ((" + Repeat("3, ", n - 1) +
+           "3))\np := c*r\n";
+}
+
 struct HostileNote {
     const char* name;
     std::function<std::string()> note;
@@ -104,6 +110,11 @@ const HostileNote kNotes[] = {
      "Calculation too long", ""},
     {"range_of_a_million_values_shown_again_and_again",
      [] { return "i := 1 .. 1000000\n" + Repeat("i =\n", 100); }, "Calculation too long", ""},
+    // A column times a row: a note of 200 KB asked for 400 million elements (19 GB).
+    {"column_of_20000_times_a_row_of_20000",
+     [] { return ColumnTimesRow(20000) + "p[1, 1] ="; }, "Calculation too long", ""},
+    {"column_of_1000_times_a_row_of_1000",
+     [] { return ColumnTimesRow(1000) + "p[999, 999] ="; }, "", "p[999, 999] = 6.000000000"},
     {"20000_distinct_names", [] { return ManyNames(20000, 0) + "n0 + n19999 ="; }, "",
      "n0 + n19999 = 19999.000000000"},
     {"3000_distinct_names_of_1000_characters",
