@@ -1,13 +1,16 @@
 // A whole note calculation on the in-memory note: text in, Parse, Clear Results, Parse
 // again, Clear Results again. Nothing may crash, hang or read outside an array; the editor
-// is left as it was; and Clear Results gives back the note exactly as written (a note typed
-// as plain text holds no text in the result or error font).
+// is left as it was; Clear Results gives back the note as written (a note typed as plain
+// text holds no text in the result or error font) apart from the plots, which stay; and a
+// second calculation from the same display settings writes exactly what the first wrote,
+// its plots replacing the old ones.
 #include "calc/MemoryNote.h"
 #include "calc/StrParser.h"
 #include "util/Utf8.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -21,6 +24,26 @@ void Check(bool ok) {
 // is what the fuzzer is here to find.
 constexpr std::size_t kMaxNoteBytes = 64 * 1024;
 
+// The note without its calculated plots: each picture leaves with the paragraph end
+// inserted after it, and a note whose last line was a plot call gave it a line end.
+std::u16string WithoutPlots(const zul::TMemoryNote& note, const std::u16string& original) {
+    const std::u16string text = note.PlainText();
+    std::u16string out;
+    bool removed = false;
+    for (int i = 0; i < int(text.size()); ++i) {
+        if (note.IsCalculatedPictureAt(i)) {
+            removed = true;
+            if (i + 1 < int(text.size()) && text[std::size_t(i) + 1] == u'\n')
+                ++i;
+            continue;
+        }
+        out += text[std::size_t(i)];
+    }
+    if (removed && out.size() == original.size() + 1 && out.back() == u'\n')
+        out.pop_back();
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -33,8 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string original = note.PlainText();
 
     zul::TStrParser parser(&note);
+    std::u16string calculated[2], cleared[2];
     for (int round = 0; round < 2; ++round) {
+        // FIX, SCI and ENG stay in force for the next calculation of the same note, so the
+        // second round starts from the settings the first one started from.
+        parser.Engine().Mode = zul::hpFix;
+        parser.Engine().FixLen = 9;
+        parser.Engine().KillZeros = false;
         parser.Parse();
+        calculated[round] = note.PlainText();
         Check(note.UpdateDepth() == 0);
         Check(note.ScrollPos() == 7);
         Check(note.SelStart() >= 0 && note.SelStart() <= note.Length());
@@ -43,7 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   parser.StopColumn() >= 1);
         parser.ClearResults();
         Check(note.UpdateDepth() == 0);
-        Check(note.PlainText() == original);
+        cleared[round] = note.PlainText();
+        Check(WithoutPlots(note, original) == original);
     }
+    Check(calculated[1] == calculated[0]);
+    Check(cleared[1] == cleared[0]);
     return 0;
 }

@@ -39,7 +39,7 @@ for bin in "$build"/fuzz/fuzz_*; do
   if ! "$bin" "${args[@]}" "$work" "${seeds[@]}" 2>"$build/fuzz_$name.log"; then
     failed+=("$name")
   fi
-  { grep -E "^#[0-9]+ .*cov:" "$build/fuzz_$name.log" | tail -n 1
+  { grep -E "^#[0-9]+[[:space:]].*cov:" "$build/fuzz_$name.log" | tail -n 1
     grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$build/fuzz_$name.log"; } || true
 done
 if [[ ${#failed[@]} -gt 0 ]]; then
