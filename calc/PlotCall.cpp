@@ -187,17 +187,21 @@ std::optional<TPlotDescription> TPlotCall::Read() {
     return std::nullopt;
 }
 
+int NextLineStart(TNoteEditor& note, int pos, int& grown) {
+    const int length = note.Length();
+    for (int i = std::max(pos, 0); i < length; ++i)
+        if (note.CharAt(i) == u'\n')
+            return i + 1;
+    // The call stands on the last line: the picture needs a line of its own.
+    const TCharFormat format = length > 0 ? note.CharFormatAt(length - 1) : TCharFormat{};
+    grown += note.InsertText(length, u"\r\n", format);
+    return note.Length();
+}
+
 int InsertPlotPicture(TNoteEditor& note, int pos, const TPlotDescription& plot) {
     int grown = 0;
-    if (pos > note.Length()) {
-        // The call stands on the last line: the picture needs a line of its own.
-        const int end = note.Length();
-        const TCharFormat format = end > 0 ? note.CharFormatAt(end - 1) : TCharFormat{};
-        grown += note.InsertText(end, u"\r\n", format);
-        pos = note.Length();
-    }
-    // The paragraph end after the picture takes the format of the call's line end, which is
-    // the user's text: never a result that Clear Results would take away.
+    // The paragraph end after the picture takes the format of the line end before it, which
+    // is the user's text: never a result that Clear Results would take away.
     const TCharFormat lineFormat = pos > 0 ? note.CharFormatAt(pos - 1) : TCharFormat{};
     if (note.IsCalculatedPictureAt(pos)) {
         note.DeleteRange(pos, 1);

@@ -72,11 +72,14 @@ private:
     const TParseObj* FLast = nullptr;
 };
 
-// Puts the plot's picture at pos, the start of the line after the plot call, followed by
-// a paragraph end. A picture that an earlier calculation put there is replaced (with the
-// paragraph end after it); a picture of the user's or text is never removed. A call on the
-// note's last line first ends that line. Returns the change of the note's length in
-// positions (the driver's offset grows by it).
+// The start of the line after the one that holds pos, where a plot's picture goes. A note
+// whose last line holds pos first gets a paragraph end there; grown counts it.
+int NextLineStart(TNoteEditor& note, int pos, int& grown);
+
+// Puts the plot's picture at pos, the start of a line, followed by a paragraph end. A
+// picture that an earlier calculation put there is replaced (with the paragraph end after
+// it); a picture of the user's or text is never removed. Returns the change of the note's
+// length in positions.
 int InsertPlotPicture(TNoteEditor& note, int pos, const TPlotDescription& plot);
 
 } // namespace zul

@@ -82,7 +82,9 @@ public:
     TDataStack& DataStack() { return FDataStack; }
 
     // The editor position of the scanner's current character.
-    int CurrentPosition() const { return FScanner.NrOfChar - 1 - FScanner.Line + Ofs; }
+    int CurrentPosition() const {
+        return FScanner.NrOfChar - 1 - FScanner.Line + Ofs + PlotShift();
+    }
 
 private:
     // Work of showing one value: formatting and inserting it costs far more than an addition.
@@ -163,6 +165,17 @@ private:
     TObjectList ObjList;
     TOnDisplayResult FOnDisplayResult;
     int Ofs = 0;
+    // Plot pictures go to the start of the line after their call, so the rest of the call's
+    // line keeps its positions: the pictures' positions count only once the scanner has left
+    // that line (or reached the end of the note).
+    int FPlotLine = -1;  // the scanner line of the latest plot call; -1: none yet
+    int FPlotAt = 0;     // where that line's next picture goes, less Ofs
+    int FPlotGrowth = 0; // positions that line's pictures added, not yet in Ofs
+    int PlotShift() const {
+        return FPlotGrowth != 0 && (FScanner.Line > FPlotLine || FScanner.sym == eof)
+                   ? FPlotGrowth
+                   : 0;
+    }
     TCharFormat FResultFont;
     TOnDisplayError FOnDisplayError;
     TCharFormat FErrorFont;

@@ -65,6 +65,8 @@ void TStrParser::Parse() {
     CreateBuiltIns();
     FScanner.Quite = true;
     Ofs = 0;
+    FPlotLine = -1;
+    FPlotAt = FPlotGrowth = 0;
     FErrorCode = 0;
     FEngineMessage.clear();
     FRemovals = 0;

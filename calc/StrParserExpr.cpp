@@ -629,15 +629,27 @@ void TStrParser::ParseExecProc(const TParseObj& vObj) {
     FDataStack.Error(0);
 }
 
-// plot "(" arguments ")": the picture goes to the start of the line after the call
-// (PlotCall.h).
+// plot "(" arguments ")": the picture goes to the start of the line after the call, never
+// into the line itself (text after the call stays as written), the pictures of several
+// calls on one line one below the other.
 void TStrParser::PlotCall() {
     TPlotCall call(FScanner, ObjList, src != nullptr ? src->Width() : 0,
                    src != nullptr ? src->Height() : 0);
     const std::optional<TPlotDescription> plot = call.Read();
     if (!plot || src == nullptr)
         return;
-    Ofs += InsertPlotPicture(*src, CurrentPosition() + 1, *plot);
+    if (FScanner.Line != FPlotLine) {
+        Ofs += FPlotGrowth; // the scanner has left the previous plot's line
+        FPlotGrowth = 0;
+        FPlotLine = FScanner.Line;
+        int grown = 0;
+        const int start = NextLineStart(*src, CurrentPosition(), grown);
+        FPlotAt = start - Ofs;
+        FPlotGrowth = grown;
+    }
+    const int at = FPlotAt + Ofs;
+    FPlotGrowth += InsertPlotPicture(*src, at, *plot);
+    FPlotAt += 2; // the picture and its paragraph end
     FScanner.GetSym(); // ")"
 }
 

@@ -25,9 +25,7 @@ void Check(bool ok) {
 constexpr std::size_t kMaxNoteBytes = 64 * 1024;
 
 // The note without its calculated plots, each picture with the paragraph end inserted
-// after it. Where a plot call is followed by more text on its line, the picture lands
-// right after the next character, so a message written there by the same calculation can
-// stand before or after the picture; the text around the pictures must agree.
+// after it.
 struct Plain {
     std::u16string text;
     bool hadPlots = false;
@@ -68,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         parser.Engine().FixLen = 9;
         parser.Engine().KillZeros = false;
         parser.Parse();
-        calculated[round] = WithoutPlots(note).text;
+        calculated[round] = note.PlainText();
         Check(note.UpdateDepth() == 0);
         Check(note.ScrollPos() == 7);
         Check(note.SelStart() >= 0 && note.SelStart() <= note.Length());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zul {
 namespace {
@@ -189,6 +190,58 @@ TEST(PlotCall, ASecondCalculationReplacesThePictureInPlace) {
                     "25.000000000)w := v"),
         std::string::npos)
         << second;
+}
+
+// Where the pictures go when the call's line goes on after the ")": the text after the call
+// is never split (a picture once landed inside "2.5", and the next Calc read "2" and ".5").
+struct PlacementCase {
+    const char* name;
+    const char* lines;      // after kData
+    const char* calculated; // how the note ends after Calc, pictures as "#"
+};
+
+const PlacementCase kPlacements[] = {
+    {"text_after_the_call", "plot(v)2.5 + x\nw =\n",
+     "plot(v)2.5 + x\n#\nw =\n (1.000000000, 2.000000000, 3.000000000)"},
+    {"result_after_the_call", "plot(v) 1+1 =\nq := 3\nq =\n",
+     "plot(v) 1+1 = 2.000000000\n#\nq := 3\nq = 3.000000000\n"},
+    {"vector_shown_after_the_call", "plot(v) w =\nq := 3\nq =\n",
+     "plot(v) w =\n (1.000000000, 2.000000000, 3.000000000)#\nq := 3\nq = 3.000000000\n"},
+    {"two_calls_on_one_line", "plot(v) plot(w)\nq := 3\nq =\n",
+     "plot(v) plot(w)\n#\n#\nq := 3\nq = 3.000000000\n"},
+    {"text_after_a_call_on_the_last_line", "plot(v) q := 3", "plot(v) q := 3\n#\n"},
+    {"error_after_a_call_on_the_last_line", "plot(v) q := (1,",
+     "plot(v) q := (1,Right Paranthesis missing\n#\n"},
+};
+
+class PlacementTest : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(PlacementTest, PicturesGoBelowTheCallsLineAndStayThere) {
+    const PlacementCase& c = GetParam();
+    TMemoryNote note(U(std::string(kData) + c.lines));
+    const std::string first = Calculated(note);
+    const std::string expected = c.calculated;
+    ASSERT_GE(first.size(), expected.size()) << first;
+    EXPECT_EQ(first.substr(first.size() - expected.size()), expected) << first;
+    // A second Calc writes the same note, each picture replaced where it stands.
+    EXPECT_EQ(Calculated(note), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlotCall, PlacementTest, testing::ValuesIn(kPlacements),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlotCall, TwoCallsOnOneLineKeepTheirOrder) {
+    TMemoryNote note(U(std::string(kData) + "plot(v) plot(w)\n"));
+    for (int round = 0; round < 2; ++round) {
+        Calculated(note);
+        std::vector<std::size_t> sizes;
+        for (int pos = 0; pos < note.Length(); ++pos)
+            if (const TNotePicture* p = note.PictureAt(pos))
+                sizes.push_back(static_cast<const TPlotDescription*>(p->Data.get())
+                                    ->Series.at(0)
+                                    .Points.size());
+        EXPECT_EQ(sizes, (std::vector<std::size_t>{5, 3})) << "round " << round;
+    }
 }
 
 TEST(PlotCall, CalculatedOnTheLastLineGetsALineOfItsOwn) {
