@@ -17,9 +17,16 @@ TStrParser::TStrParser(TNoteEditor* ASource) : src(ASource) {
     };
 }
 
+// An engine error pending in the statement is the cause of whatever goes wrong after it
+// ("0/0 .. 5" is a division by zero, not a wrong range), so it is what the note shows.
 void TStrParser::Error(int code) {
-    if (FErrorCode == 0)
-        FErrorCode = code;
+    if (FErrorCode != 0)
+        return;
+    if (!HP.FError.empty()) {
+        FEngineMessage = HP.FError;
+        code = errEngine;
+    }
+    FErrorCode = code;
 }
 
 TParseObj* TStrParser::FindObject(int /*from*/, int pos) const {

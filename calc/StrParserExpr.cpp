@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zul {
 
@@ -86,9 +87,13 @@ void TStrParser::PushScalar(const Variant& v) {
         HP.Push(v);
 }
 
+// After an engine error the failed operation left nothing on the stack: what lies there is
+// an older value, perhaps from the last calculation, and must not steer this one.
 Variant TStrParser::PopScalar() {
     if (FPending > 0)
         --FPending;
+    if (!HP.FError.empty())
+        return ComplexValue(std::numeric_limits<double>::quiet_NaN(), 0);
     return HP.Pop();
 }
 

@@ -169,6 +169,11 @@ const NoteCase kErrorCases[] = {
     {"matrix index out of range",
      "m := ((1, 2), (3, 4))\nm[2, 0] =", "m := ((1, 2), (3, 4))\nm[2,Index out of range 0] ="},
     {"engine error kept through the expression", "1/0 + 1 =", "1/0 + 1 =Divide by 0"},
+    // The failed division left no value: its error, not a range or index error about
+    // whatever lay on the engine, is what the note shows.
+    {"division by zero in a range bound", "t := 1 .. 1/0 .. 5", "t := 1 .. 1/0 ..Divide by 0 5"},
+    {"division by zero in an index", "v := (1, 2, 3)\nv[5/0] =",
+     "v := (1, 2, 3)\nv[5/0]Divide by 0 ="},
     {"vector plus scalar", "v := (1, 2)\nv + 1 =", "v := (1, 2)\nv + 1 =Wrong Operand Type"},
     {"scalar times matrix",
      "m := ((1, 2), (3, 4))\n2*m =", "m := ((1, 2), (3, 4))\n2*m =Wrong Operand Type"},
@@ -180,4 +185,16 @@ const NoteCase kErrorCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, Errors, ::testing::ValuesIn(kErrorCases), CaseName);
 
 } // namespace
+TEST(NoteLanguage, AFailedOperationLeavesNothingForTheNextCalculation) {
+    // The second Calc once read the first one's leftovers as the range's start and
+    // reported a wrong range instead of the division by zero.
+    TMemoryNote note(Utf8ToUtf16("i := 0/0 .. 1/0 .. 5\n1+1 ="));
+    TStrParser parser(&note);
+    parser.Parse();
+    const std::string first = Utf16ToUtf8(note.PlainText());
+    EXPECT_EQ(first, "i := 0/0 .. 1/0 ..Divide by 0 5\n1+1 =");
+    parser.Parse();
+    EXPECT_EQ(Utf16ToUtf8(note.PlainText()), first);
+}
+
 } // namespace zul::test
