@@ -30,7 +30,11 @@ for bin in "$build"/fuzz/fuzz_*; do
   if [[ ${#wanted[@]} -gt 0 && " ${wanted[*]} " != *" $name "* ]]; then continue; fi
   work="$build/corpus/$name"
   mkdir -p "$work"
-  args=(-max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+  # A whole note may do its full bounded work (ten million values, under a second in a
+  # release build) and take 10-15 s under the sanitizers; only beyond that is it a hang.
+  timeout=10
+  [[ $name == note ]] && timeout=30
+  args=(-max_total_time="$seconds" -runs="$runs" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1
         -artifact_prefix="$build/findings/$name-")
   [[ -f fuzz/$name.dict ]] && args+=(-dict="fuzz/$name.dict")
   seeds=()
