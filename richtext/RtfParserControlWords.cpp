@@ -297,7 +297,7 @@ bool RtfParser::numberingWord(RtfKeyword kw, const RtfToken& t) {
                 break;
             case kwPnLvl:
                 p.list = lkPnNumber;
-                p.level = std::clamp(param - 1, 0, 8);
+                p.level = std::clamp(param, 1, 9) - 1; // \pnlvl-2147483648 must not wrap
                 break;
             case kwPnDec:
                 p.pnStyle = QTextListFormat::ListDecimal;

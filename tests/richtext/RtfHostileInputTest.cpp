@@ -60,6 +60,10 @@ std::vector<HostileCase> hostileCases() {
          "\\cf2147483647\\highlight-2147483648\\f2147483647\\ls2147483647\\ilvl-5"
          " a\\u99999999?b\\u-99999999?c\\picwgoal2147483647 d}",
          u"a\uFFFDb\uFFFDcd"_qs},
+        // Found by fuzzing: the list level was computed as the parameter minus one.
+        {"list_level_of_minus_2_to_the_31",
+         "{\\rtf1\\pard{\\*\\pn\\pnlvl-2147483648\\pndec}a\\par\\pard{\\*\\pn\\pnlvl2147483647}b}",
+         u"a\nb"_qs},
         {"uc_huge_skips_a_bounded_count", "{\\rtf1\\uc2147483647\\u8364 abcdefghijklmnopqrstu}",
          u"€qrstu"_qs},
         {"uc_negative", "{\\rtf1\\uc-5\\u8364 x}", u"€x"_qs},
