@@ -101,10 +101,8 @@ void TStrParser::RunStatements() {
         const std::uint64_t symbols = FScanner.SymbolCount();
         const int removals = FRemovals;
         ParseStatement();
-        if (!HP.FError.empty()) {
-            FEngineMessage = HP.FError;
-            Error(errEngine);
-        }
+        if (!HP.FError.empty())
+            Error(errEngine); // takes the engine's message
         if (FScanner.ErrorCode == TSeqScanner::kErrNameTooLong)
             Error(errNameTooLong);
         while (FScanner.sym == NoSym)
